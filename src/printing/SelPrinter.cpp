@@ -1,0 +1,175 @@
+#include "printing/SelPrinter.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/Twips.h"
+#include "platform/VbNumbers.h"
+#include "printing/PrintRequests.h"
+#include "store/Common.h"
+#include "store/Globals.h"
+#include "store/MainForm.h"
+#include "store/Params.h"
+
+namespace bw {
+
+namespace {
+
+QPointer<SelPrinter>& current() {
+    static QPointer<SelPrinter> c;
+    return c;
+}
+
+// The most copies one request prints.
+constexpr int kMaxCopies = 999;
+
+}  // namespace
+
+int CopiesFromText(const QString& text) {
+    const double v = Val(text);
+    if (!(v > 1)) return 1;
+    return static_cast<int>(std::min<double>(kMaxCopies, RoundHalfEven(v)));
+}
+
+SelPrinter::SelPrinter(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("选择"));
+    COMB = new QComboBox(this);
+    COMB->setToolTip(QStringLiteral("要选择的打印机名称。"));
+    COMB->setEditable(false);
+    COMB->installEventFilter(this);
+    LBL = new QLabel(QStringLiteral("打印份数："), this);
+    TT = new QLineEdit(QStringLiteral("1"), this);
+    TT->setMaximumWidth(60);
+    PdfLabel = new QLabel(QStringLiteral("输出文件："), this);
+    PdfFile = new QLineEdit(this);
+    PdfFile->setToolTip(QStringLiteral("打印到PDF文件时写入的文件。"));
+    PdfBrowse = new QPushButton(QStringLiteral("浏览…"), this);
+    COM[0] = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确定"), this);
+    COM[1] = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
+    COM[0]->setDefault(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(COMB, 0, 0, 1, 2);
+    grid->addWidget(LBL, 0, 2);
+    grid->addWidget(TT, 0, 3);
+    grid->addWidget(PdfLabel, 1, 0);
+    grid->addWidget(PdfFile, 1, 1, 1, 2);
+    grid->addWidget(PdfBrowse, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(COM[0]);
+    buttons->addWidget(COM[1]);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(TT, &QLineEdit::textChanged, this, [this] { TT_Change(); });
+    connect(COM[0], &QPushButton::clicked, this, [this] { COM_Click(0); });
+    connect(COM[1], &QPushButton::clicked, this, [this] { COM_Click(1); });
+    connect(COMB, &QComboBox::currentTextChanged, this, [this] { ShowPdfFile(); });
+    connect(PdfBrowse, &QPushButton::clicked, this, [this] {
+        const QString file = dlg::SaveFileName(QStringLiteral("PDF文件(*.pdf)|*.pdf"), PdfFile->text());
+        if (!file.isEmpty()) PdfFile->setText(file);
+    });
+    ShowPdfFile();
+    current() = this;
+}
+
+SelPrinter::~SelPrinter() = default;
+
+SelPrinter* SelPrinter::Current() {
+    return current();
+}
+
+void SelPrinter::Form_Load() {
+    SetTopmost(this);
+    ChosenItem.clear();
+    adjustSize();
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    TT->setText(QString::number(PrintCopies));
+}
+
+void SelPrinter::FillPrinterList() {
+    filled_ = true;
+    COMB->clear();
+    const QString saved = GetRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("Printer"), QString());
+    const QString now = CurrentPrinter().DeviceName();
+    const QStringList names = PrinterNames();
+    COMB->addItems(names);
+    int pick = names.indexOf(saved);
+    if (pick < 0) pick = names.indexOf(now);
+    COMB->setCurrentIndex(pick < 0 ? 0 : pick);
+    ShowPdfFile();
+}
+
+void SelPrinter::ShowPdfFile() {
+    const bool pdf = COMB->currentText() == kPdfPrinterName;
+    PdfLabel->setVisible(pdf);
+    PdfFile->setVisible(pdf);
+    PdfBrowse->setVisible(pdf);
+    if (pdf && PdfFile->text().isEmpty()) PdfFile->setText(Printer::DefaultOutputFile(MF().CurrentFormat()));
+}
+
+void SelPrinter::TT_Change() {
+    PrintCopies = CopiesFromText(TT->text());
+}
+
+void SelPrinter::SetWithCopies(bool withCopies) {
+    COMB->setFixedWidth(TwipsToPixels(withCopies ? 3120 : 4440));
+    LBL->setVisible(withCopies);
+    TT->setVisible(withCopies);
+}
+
+void SelPrinter::COM_Click(int index) {
+    if (index != 0) {
+        done(Rejected);
+        return;
+    }
+    ChosenItem = COMB->currentText();
+    if (Tag == kChoosePrinterMode && PrinterNames().contains(ChosenItem)) {
+        SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("Printer"), ChosenItem);
+        SelectPrinter(ChosenItem);
+    }
+    Printer& printer = CurrentPrinter();
+    if (printer.IsPdfFile() && ChosenItem == kPdfPrinterName) printer.SetOutputFile(PdfFile->text().trimmed());
+    // The connection test: the printer must be able to take a job; nothing is printed.
+    if (!printer.Ready()) {
+        dlg::MsgBox(QStringLiteral("没有正常连接打印机！"), dlg::OkOnly);
+        ChosenItem.clear();
+    }
+    done(Accepted);
+}
+
+bool SelPrinter::eventFilter(QObject* watched, QEvent* event) {
+    // The printer's name is chosen from the list, never typed.
+    if (watched == COMB && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+                            event->type() == QEvent::ShortcutOverride))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void SelPrinter::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (Tag == kChoosePrinterMode && !filled_) FillPrinterList();
+}
+
+bool SelPrinter::event(QEvent* event) {
+    // The list is filled when the window first comes up; later activations keep the
+    // user's pick.
+    if (event->type() == QEvent::WindowActivate && Tag == kChoosePrinterMode && !filled_) FillPrinterList();
+    return QDialog::event(event);
+}
+
+}  // namespace bw
