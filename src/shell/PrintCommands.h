@@ -1,8 +1,6 @@
 #pragma once
 // The print requests of the main window's commands: 0 the bill shown, 1 every batch record,
-// 36 the calibration page. The command dispatcher does what comes around them (the two
-// print buttons disabled while one runs, the history reloaded, the next page or a new bill
-// after a complete print).
+// 36 the calibration page, and what comes around them.
 
 namespace bw {
 
@@ -15,5 +13,11 @@ bool PrintCommandsReady();
 //   1: PrintBatchBills.
 //  36: PrintCalibrationPage.
 bool RunPrintCommand(int index);
+
+// The two print buttons (0 the bill shown, 1 the batch): both are disabled while one runs;
+// afterwards the history grid reloads on its next showing. A complete bill printed from
+// button 0 is followed, when "打印后自动清空" is ticked, by an empty bill with its automatic
+// values; a multi-page format moves to its next page first.
+void PrintButton_Click(int index);
 
 }  // namespace bw

@@ -1,0 +1,424 @@
+#include "common/GridFunctions.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRegularExpression>
+#include <QWidget>
+#include <limits>
+
+#include "common/Indicator.h"
+#include "common/Services.h"
+#include "platform/Dialogs.h"
+#include "platform/Twips.h"
+#include "platform/VbNumbers.h"
+
+namespace bw {
+
+namespace {
+
+const QString kSerialCaption = QStringLiteral("序号");
+
+bool isTableName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[\\w\\x{80}-\\x{10FFFF}]+$"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    return re.match(name).hasMatch();
+}
+
+// A looked-up value as text.
+QString plainText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (v.typeId()) {
+        case QMetaType::Double:
+            return NumText(v.toDouble());
+        case QMetaType::QDateTime:
+            return v.toDateTime().toString(QStringLiteral("yyyy.MM.dd"));
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+        case QMetaType::Bool:
+            return v.toBool() ? kTickMark : QString();
+        case QMetaType::QByteArray:
+            return QString();
+        default:
+            return v.toString();
+    }
+}
+
+// A field value as a grid shows it: numbers with two decimals, rounded as the program always
+// rounded them (large amounts keep their value: no 32-bit limit), the rest as looked up.
+QString cellText(const QVariant& v) {
+    if (v.isValid() && !v.isNull() &&
+        (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float))
+        return NumText(RoundHalfEven(v.toDouble() * 100) / 100);
+    return plainText(v);
+}
+
+int serialCol(const Grid& grid) {
+    return grid.FixedCols() - 1;
+}
+
+QString withoutMarks(QString caption) {
+    caption.remove(kSortAscendingMark);
+    caption.remove(kSortDescendingMark);
+    return caption;
+}
+
+// The horizontal band of a column as shown, in twips; empty when scrolled away.
+std::pair<double, double> colBand(const Grid& grid, int col) {
+    const int x = grid.ColPos(col);
+    if (x < 0) return {0, 0};
+    return {x, x + grid.ColWidth(col)};
+}
+
+}  // namespace
+
+// ---- Layout and filling ---------------------------------------------------------------
+
+void SetupGrid(Grid& grid, const QStringList& fields, const QStringList& captions) {
+    if (fields.size() != captions.size()) return;
+    const int n = static_cast<int>(fields.size());
+    grid.SetVisible(false);
+    grid.SetCols(n);
+    grid.SetFixedCols(std::min(2, n));
+    grid.SetRows(3);
+    grid.SetFixedRows(2);
+    grid.SetRows(2);
+    for (int r = 0; r <= grid.FixedRows() - 2; ++r) grid.SetRowHeight(r, 0);
+    for (int i = 0; i < n; ++i) {
+        grid.SetTextMatrix(0, i, fields[i]);
+        grid.SetTextMatrix(1, i, captions[i]);
+        grid.SetColAlignment(i, AlignLeftTop);
+    }
+    grid.SetColAlignment(1, AlignLeftBottom);
+    grid.SetVisible(true);
+}
+
+void FillGridFromSql(Grid& grid, const QString& where, const QString& order, const Params& params) {
+    grid.SetVisible(false);
+    grid.SetRows(grid.FixedRows());
+
+    for (int c = 0; c < grid.Cols(); ++c) {
+        if (grid.FixedRows() > 0 && grid.TextRef(grid.FixedRows() - 1, c) == kSerialCaption) {
+            grid.SetFixedCols(c + 1);
+            break;
+        }
+    }
+
+    const QString table = grid.Tag();
+    Recordset rs;
+    if (isTableName(table)) {
+        QString sql = QStringLiteral("SELECT * FROM \"") + table + u'"';
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order;
+        OpenRecordset(rs, sql, params);
+    }
+
+    if (rs.IsOpen() && rs.RecordCount() > 0) {
+        // What each column shows, decided once for the whole result.
+        enum class Kind { Empty, Serial, Field, Lookup, Colour };
+        struct Plan {
+            Kind kind = Kind::Empty;
+            int field = -1;
+            QString table, column;
+        };
+        std::vector<Plan> plans(grid.Cols());
+        for (int c = 0; c < grid.Cols(); ++c) {
+            const QString& f = grid.TextRef(0, c);
+            Plan& p = plans[c];
+            if (f.isEmpty()) {
+                if (c == serialCol(grid)) p.kind = Kind::Serial;
+            } else if (f.contains(u':')) {
+                const QStringList parts = f.split(u':');
+                if (parts.size() >= 3) {
+                    p.kind = Kind::Lookup;
+                    p.table = parts[0];
+                    p.field = rs.FieldIndex(parts[1]);
+                    p.column = parts[2];
+                }
+            } else if (f == QLatin1String("Color")) {
+                p.kind = Kind::Colour;
+                p.field = rs.FieldIndex(f);
+            } else {
+                p.kind = Kind::Field;
+                p.field = rs.FieldIndex(f);
+            }
+        }
+
+        const int first = grid.Rows();
+        grid.SetRows(first + rs.RecordCount());
+        QHash<QString, QString> looked;  // "col:id" -> text, so that each ID is read once
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const int r = first + rs.Position();
+            for (int c = 0; c < grid.Cols(); ++c) {
+                const Plan& p = plans[c];
+                switch (p.kind) {
+                    case Kind::Empty:
+                        break;
+                    case Kind::Serial:
+                        grid.SetTextMatrix(r, c, QString::number(r - grid.FixedRows() + 1));
+                        break;
+                    case Kind::Field:
+                        if (p.field >= 0) grid.SetTextMatrix(r, c, cellText(rs.Value(p.field)));
+                        break;
+                    case Kind::Colour: {
+                        if (p.field < 0) break;
+                        const QVariant v = rs.Value(p.field);
+                        if (v.isNull()) break;
+                        const auto colour = static_cast<GridColor>(v.toLongLong());
+                        grid.SetCellBackColorAt(r, c, colour == 0 ? kGridBlack : colour);
+                        break;
+                    }
+                    case Kind::Lookup: {
+                        if (p.field < 0) break;
+                        const QVariant id = rs.Value(p.field);
+                        if (id.isNull()) break;
+                        const qint64 key = static_cast<qint64>(Val(id.toString()));
+                        const QString cacheKey = QString::number(c) + u':' + QString::number(key);
+                        auto it = looked.find(cacheKey);
+                        if (it == looked.end())
+                            it = looked.insert(cacheKey,
+                                               plainText(ValueById(p.table, key, p.column)));
+                        grid.SetTextMatrix(r, c, *it);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    rs.Close();
+    AutoFitGridColumns(dlg::DialogParent(), grid, 2, true);
+    grid.SetVisible(true);
+}
+
+void GetCellPosition(const Grid& grid, int row, int col, double& x, double& y) {
+    x = 0;
+    y = 0;
+    if (col < grid.FixedCols()) {
+        for (int c = 0; c < col; ++c) x += grid.ColWidth(c);
+    } else {
+        x = grid.FixedWidth();
+        for (int c = grid.LeftCol(); c < col; ++c) x += grid.ColWidth(c);
+    }
+    if (row < grid.FixedRows()) {
+        for (int r = 0; r < row; ++r) y += grid.RowHeight(r);
+    } else {
+        y = grid.FixedHeight();
+        for (int r = grid.TopRow(); r < row; ++r) y += grid.RowHeight(r);
+    }
+}
+
+// ---- Rows -----------------------------------------------------------------------------
+
+void ClearGrid(Grid& grid, bool ask) {
+    if (ask && dlg::MsgBox(QStringLiteral("您确定要清除所有记录？"), dlg::YesNo | dlg::Question) !=
+                   dlg::Yes)
+        return;
+    grid.SetRows(grid.FixedRows());
+    // Only the batch grid has batch rows to bring up to date; clearing any other grid (the
+    // box property grid at every format switch) leaves the batch alone.
+    const Services& doors = Doors();
+    if (doors.store.batchGrid && doors.store.batchGrid() == &grid && doors.records.setupBatchRows)
+        doors.records.setupBatchRows(grid);
+}
+
+void DeleteGridRows(Grid& grid, int& first, int& last, bool ask) {
+    if (!grid.HasDataRows()) return;
+    OrderPair(first, last);
+    if (first < grid.FixedRows()) first = grid.FixedRows();
+    if (last > grid.Rows() - 1) last = grid.Rows() - 1;
+    const int n = last - first + 1;
+    if (n < 1) return;  // the range lies outside the data rows: nothing to delete
+    if (ask) {
+        const QString q = QStringLiteral("您确定要删除第") +
+                          QString::number(first - grid.FixedRows() + 1) + QStringLiteral("至第") +
+                          QString::number(last - grid.FixedRows() + 1) + QStringLiteral("行？");
+        if (dlg::MsgBox(q, dlg::YesNo | dlg::Question) != dlg::Yes) return;
+    }
+    // The rows below move up with their text and colours; the serial column keeps the
+    // numbers it had at each position.
+    const int serial = serialCol(grid);
+    QStringList numbers;
+    if (serial >= 0)
+        for (int r = first; r < grid.Rows() - n; ++r) numbers << grid.TextMatrix(r, serial);
+    grid.RemoveRows(first, n);
+    if (serial >= 0)
+        for (int i = 0; i < numbers.size(); ++i) grid.SetTextMatrix(first + i, serial, numbers[i]);
+}
+
+// ---- Widths and sorting ---------------------------------------------------------------
+
+void AutoFitGridColumns(QWidget* form, Grid& grid, int startRow, bool showProgress) {
+    const bool progress = showProgress && grid.Rows() > 200;
+    if (progress) ShowProgress(QStringLiteral("正在做交易数据表格进行格式设置……"), grid.Cols(), 0);
+    if (grid.Rows() <= grid.FixedRows()) startRow = 0;
+    startRow = std::max(startRow, 0);
+    const QFont font = form ? form->font() : QApplication::font();
+    const QFontMetrics fm(font);
+    // Measuring every cell of a large grid is slow, so a text is measured only when the sum
+    // of its characters' widths goes beyond the widest text so far. (Kerning could make a
+    // skipped text a pixel wider than that sum; the 100 twips of margin cover it.)
+    const QFontMetricsF fmf(font);
+    std::vector<double> charWidths(0x10000, -1);
+    auto roughWidth = [&](const QString& t) {
+        double sum = 0;
+        for (QChar ch : t) {
+            if (ch.isSurrogate()) return std::numeric_limits<double>::max();
+            double& w = charWidths[ch.unicode()];
+            if (w < 0) w = fmf.horizontalAdvance(ch);
+            sum += w;
+        }
+        return sum;
+    };
+    auto widest = [&](int c, int fromRow, int toRow, int widestSoFar) {
+        for (int r = fromRow; r <= toRow; ++r) {
+            const QString& t = grid.TextRef(r, c);
+            if (t.isEmpty() || roughWidth(t) <= widestSoFar) continue;
+            widestSoFar = std::max(widestSoFar, fm.horizontalAdvance(t));
+        }
+        return widestSoFar;
+    };
+    const int serial = serialCol(grid);
+    for (int c = 0; c < grid.Cols(); ++c) {
+        double w = 0;
+        if (c >= serial) {
+            int px = widest(c, startRow, grid.Rows() - 1, 0);
+            if (px != 0 && grid.FixedRows() > 0)
+                px = widest(c, grid.FixedRows() - 1, grid.FixedRows() - 1, px);
+            w = PixelsToTwipsF(px);
+        }
+        w = (w != 0) ? w + 100 : 50;
+        if (w > grid.Width() / 2.0) w = grid.Width() / 2.0;
+        if (c < serial) w = 0;
+        grid.SetColWidth(c, CLng(w));
+        if (progress) UpdateProgress(1, QStringLiteral("pages"));
+    }
+    if (progress) CloseProgress();
+}
+
+void SortGridByColumn(QWidget* form, Grid& grid, double x, double y) {
+    if (y >= grid.FixedHeight()) return;
+    double edge = grid.FixedWidth();
+    if (x <= edge) {
+        AutoFitGridColumns(form, grid, 2, true);
+        return;
+    }
+    for (int c = grid.LeftCol(); c < grid.Cols(); ++c) {
+        edge += grid.ColWidth(c);
+        if (edge > x) {
+            ToggleSortColumn(grid, c);
+            return;
+        }
+    }
+}
+
+void ToggleSortColumn(Grid& grid, int col) {
+    if (col < 0 || col >= grid.Cols() || grid.FixedRows() < 1) return;
+    const int h = grid.FixedRows() - 1;
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+        if (c != col) grid.SetTextMatrix(h, c, withoutMarks(grid.TextRef(h, c)));
+    grid.SetCol(col);
+    const QString caption = grid.TextMatrix(h, col);
+    int how = SortGenericAscending;
+    if (caption.endsWith(kSortAscendingMark)) {
+        grid.SetTextMatrix(h, col,
+                           QString(caption).remove(kSortAscendingMark) + kSortDescendingMark);
+        how = SortGenericDescending;
+    } else if (caption.endsWith(kSortDescendingMark)) {
+        grid.SetTextMatrix(h, col,
+                           QString(caption).remove(kSortDescendingMark) + kSortAscendingMark);
+    } else {
+        grid.SetTextMatrix(h, col, caption + kSortAscendingMark);
+    }
+    grid.SortRows(how, grid.FixedRows(), grid.Rows() - 1, col, col);
+    const int serial = serialCol(grid);
+    if (serial < 0) return;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        grid.SetTextMatrix(r, serial, QString::number(r - grid.FixedRows() + 1));
+}
+
+int GetRowAtY(const Grid& grid, double y) {
+    double edge = grid.FixedHeight();
+    int r = grid.TopRow() - 1;
+    while (y >= edge && r < grid.Rows() - 1) {
+        ++r;
+        edge += grid.RowHeight(r);
+    }
+    return r;
+}
+
+// ---- Colours --------------------------------------------------------------------------
+
+void SetRowBackColour(Grid& grid, int row, GridColor colour) {
+    for (int c = 0; c < grid.Cols(); ++c) grid.SetCellForeColorAt(row, c, colour);
+}
+
+void SetRowForeColour(Grid& grid, int row, GridColor colour) {
+    if (!grid.HasDataRows()) return;
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c) grid.SetCellBackColorAt(row, c, colour);
+}
+
+void SetGridBackColour(Grid& grid, GridColor colour) {
+    grid.SetVisible(false);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c) grid.SetCellForeColorAt(r, c, colour);
+    grid.SetVisible(true);
+}
+
+GridColor GetCellProperty(const Grid& grid, int row, int col, bool fore) {
+    const GridColor v = fore ? grid.CellForeColorAt(row, col) : grid.CellBackColorAt(row, col);
+    return v == kGridBlack ? 0 : v;
+}
+
+void SetGridCellColour(Grid& grid, int row, int col, GridColor colour, bool fore) {
+    if (colour == 0) colour = kGridBlack;
+    if (fore)
+        grid.SetCellForeColorAt(row, col, colour);
+    else
+        grid.SetCellBackColorAt(row, col, colour);
+}
+
+double GetRangeMax(const Grid& grid, int row1, int row2, int col1, int col2, double start,
+                   double* smallest) {
+    OrderPair(row1, row2);
+    OrderPair(col1, col2);
+    double most = start;
+    double least = 99999999999.0;
+    for (int r = std::max(row1, 0); r <= std::min(row2, grid.Rows() - 1); ++r) {
+        for (int c = std::max(col1, 0); c <= std::min(col2, grid.Cols() - 1); ++c) {
+            const double v = Val(grid.TextRef(r, c));
+            most = std::max(most, v);
+            least = std::min(least, v);
+        }
+    }
+    if (smallest) *smallest = least;
+    return most;
+}
+
+// ---- Tick column ----------------------------------------------------------------------
+
+void ClickGridCell(Grid& grid, int tickCol, int /*button*/, double x, double y, bool several) {
+    if (!grid.HasDataRows() || tickCol < 0 || tickCol >= grid.Cols()) return;
+    const auto [bandLeft, bandRight] = colBand(grid, tickCol);
+    const bool inBand = x >= bandLeft && x < bandRight;
+    if (y < grid.FixedHeight()) {
+        if (!inBand) {
+            SortGridByColumn(dlg::DialogParent(), grid, x, y);
+            return;
+        }
+        grid.Select(grid.FixedRows(), grid.Col(), grid.Rows() - 1, grid.ColSel());
+    }
+    if (grid.Row() == grid.RowSel() && !inBand) return;
+    if (!several) {
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+            grid.SetTextMatrix(r, tickCol, r == grid.Row() ? kTickMark : QString());
+        return;
+    }
+    const int top = grid.SelTop(), bottom = grid.SelBottom();
+    const QString mark = grid.TextRef(top, tickCol).isEmpty() ? kTickMark : QString();
+    for (int r = std::max(top, grid.FixedRows()); r <= bottom; ++r)
+        grid.SetTextMatrix(r, tickCol, mark);
+}
+
+}  // namespace bw
