@@ -1,0 +1,48 @@
+#pragma once
+// The history grid of the main window (MSF(2)): one row per recorded bill of a format,
+// newest first, one column per shown box, in the column order saved for the format.
+//
+// Layout: row 0 (height 0) holds each box column's record ID, row 1 the captions ("序号"
+// and the box labels); column 0 (width 0) holds each row's bill number, column 1 the
+// serial number. The grid's Tag holds the key of its last load, "<format>|<limit>".
+
+#include <QString>
+#include <QStringList>
+
+namespace bw {
+
+class Grid;
+
+// The parameter that holds a format's column order: record IDs joined with ";".
+QString ColumnOrderParam(const QString& format);
+
+// The format's text, check and picture boxes as (record ID, label), ascending ID.
+struct HistoryColumn {
+    qint64 id = 0;
+    QString label;
+};
+QList<HistoryColumn> FormatInputBoxes(const QString& format);
+
+// Puts the boxes named by the order (IDs separated by ";") first, in that order, and
+// returns how many were named; items that are no number or no box are skipped, an ID
+// named twice counts once.
+int ApplyColumnOrder(QList<HistoryColumn>& boxes, const QString& order);
+
+// Resets the grid to its two fixed rows and columns and adds one column per shown box: all
+// input boxes when the format has no column order, else only the ordered ones.
+void SetHistoryGridColumns(Grid& grid, const QString& format);
+
+// Shows the format's newest bills covering at most `limit` rows of table 历史 (every row
+// when limit < 1); the last bill shown may be incomplete. Skipped when the grid's Tag shows
+// the same load already. The show-all button (COM 25) is enabled exactly when rows were
+// left out.
+void LoadHistoryGrid(Grid& grid, const QString& format, int limit);
+
+// The format whose bills the grid shows; "" before its first load.
+QString HistoryGridFormat(const Grid& grid);
+
+// True when the grid shows the open format's bills or has none to act on; otherwise says
+// so to the user and returns false.
+bool HistoryGridMatchesFormat(const Grid& grid);
+
+}  // namespace bw
