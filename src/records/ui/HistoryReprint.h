@@ -1,6 +1,7 @@
 #pragma once
 // Reprinting bills from the history grid: the selected bills are put back into the boxes
-// of the open format and, when there are several, printed one print job each.
+// of the open format and, when there are several, printed one print job each (one PDF file
+// on the PDF file printer).
 
 #include <QString>
 #include <functional>
@@ -12,7 +13,8 @@ class Grid;
 // The bills of the rows Row..RowSel of the history grid: `showBill` brings the bill page to
 // the front first. One bill only fills the boxes (to be checked and printed with the print
 // command); several ask once for the printer and copies and are printed, each as a document
-// of its own, without being recorded again. A box without a stored value is cleared.
+// of its own (on the PDF file printer: pages of one file, none when one fails), without
+// being recorded again. A box without a stored value is cleared.
 // Nothing without data rows; refused when the grid shows another format than the open one.
 void PrintHistoryBills(Grid& grid, const std::function<void()>& showBill);
 
