@@ -1,0 +1,139 @@
+// A print cut off by a crash at the worst moment: the program killed the instant its document
+// has gone out (stopped there by the debugger, then killed). Whatever is on paper then is in
+// the history, and the next bill takes the next number, for a bill and for a batch.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "MainWindowFixture.h"
+#include "PrintTestSupport.h"
+#include "common/Database.h"
+#include "platform/Grid.h"
+#include "records/ui/InputMap.h"
+#include "shell/Startup.h"
+#include "store/BoxAccessors.h"
+#include "store/MainForm.h"
+#include "store/TextBox.h"
+
+using namespace bw;
+
+namespace {
+
+// The deposit slip's running numbers on each page of a PDF file.
+QStringList numbersOnPaper(const QString& pdf) {
+    static const QRegularExpression number("BW-JZD-\\d{8}-\\d{4}");
+    QStringList numbers;
+    for (const test::PdfPage& page : test::ReadPdf(pdf)) {
+        QString text;
+        for (const test::PdfWord& word : page.words) text += word.text;
+        numbers << number.match(text).captured();
+    }
+    return numbers;
+}
+
+// The program on the child's data folder.
+MainWindow* startInChild() {
+    return Main({"bellweft", "--data-dir", test::ChildFolder()}) ? TheMainWindow() : nullptr;
+}
+
+// Prints to a PDF file in the child's folder by the main window's command (0 the bill shown,
+// 1 the batch).
+void printInChild(MainWindow* w, int command) {
+    test::ChoosePdf(QDir(test::ChildFolder()).filePath("paper.pdf"));
+    w->COM_Click(command);
+}
+
+}  // namespace
+
+TEST(PrintCrashChild, DISABLED_PrintsTheBillShown) {
+    MainWindow* w = startInChild();
+    ASSERT_NE(w, nullptr);
+    printInChild(w, 0);
+}
+
+TEST(PrintCrashChild, DISABLED_PrintsABatchOfTwentySlips) {
+    const QString csv = QDir(test::ChildFolder()).filePath("slips.csv");
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("用途,小写\r\n");
+        for (int i = 1; i <= 20; ++i) f.write(QString("货款%1,%1\r\n").arg(i).toUtf8());
+    }
+    MainWindow* w = startInChild();
+    ASSERT_NE(w, nullptr);
+    {
+        test::ScriptedAnswers answers;
+        answers << csv;
+        w->COM_Click(10);
+    }
+    InputMap* map = test::shownWindow<InputMap>();
+    ASSERT_NE(map, nullptr);
+    map->M1Grid->SetTextMatrix(test::textBoxCaptioned("用途")->Index(), 4, "A");
+    map->M1Grid->SetTextMatrix(test::textBoxCaptioned("小写")->Index(), 4, "B");
+    map->COM_Click(0);
+    printInChild(w, 1);
+}
+
+namespace {
+
+class PrintCrash : public test::MainWindowTest {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("gdb").isEmpty())
+            GTEST_SKIP() << "no debugger to stop the program at the moment it is killed";
+        test::MainWindowTest::SetUp();
+    }
+    // Runs the child under the debugger, which stops it as the document has gone out and
+    // kills it there; true when it was killed at that point.
+    bool killedAsThePaperGoesOut(const QString& child) {
+        QProcess p;
+        test::StartChildTest(p, child, folder_.path(), 0,
+                             {"gdb", "-batch", "-nx", "-ex", "break bw::Printer::DeliverDoc", "-ex",
+                              "run", "-ex", "finish", "-ex", "kill", "--args"});
+        const bool ended = p.waitForFinished(180000);
+        output_ = QString::fromUtf8(p.readAll());
+        return ended && output_.contains("Value returned is $1 = true") &&
+               output_.contains(") killed]");
+    }
+    // The running numbers of the bills in the history, by bill number.
+    static QStringList recordedNumbers() {
+        Recordset rs;
+        OpenRecordset(rs, "SELECT Con FROM 历史 WHERE Fmt=? AND CID=? ORDER BY ID",
+                      {MF().CurrentFormat(), BoxRecordId(test::textBoxCaptioned("编号"))});
+        QStringList values;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) values << rs.Text("Con");
+        return values;
+    }
+    static QString slip(int n) { return QString("BW-JZD-20130411-%1").arg(n, 4, 10, QChar('0')); }
+    QString output_;
+};
+
+}  // namespace
+
+TEST_F(PrintCrash, WhatIsOnPaperWhenTheProgramIsKilledIsInTheHistory) {
+    ASSERT_TRUE(killedAsThePaperGoesOut("PrintCrashChild.DISABLED_PrintsTheBillShown"))
+        << output_.toStdString();
+    const QString paper = folder_.file("paper.pdf");
+    ASSERT_EQ(numbersOnPaper(paper), QStringList{slip(1)});
+
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(recordedNumbers(), QStringList{slip(1)});
+    EXPECT_EQ(test::textBoxCaptioned("编号")->Text(), slip(2));
+    closeWindow();
+    ReleaseInstanceLock();
+    QFile::remove(paper);
+
+    // A batch: every bill of its document, and the bill after it takes the next number.
+    ASSERT_TRUE(killedAsThePaperGoesOut("PrintCrashChild.DISABLED_PrintsABatchOfTwentySlips"))
+        << output_.toStdString();
+    QStringList batch;
+    for (int n = 2; n <= 21; ++n) batch << slip(n);
+    ASSERT_EQ(numbersOnPaper(paper), batch);
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(recordedNumbers(), QStringList{slip(1)} + batch);
+    EXPECT_EQ(test::textBoxCaptioned("编号")->Text(), slip(22));
+}
