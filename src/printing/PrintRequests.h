@@ -20,12 +20,13 @@ QString ChoosePrinter(bool withCopies);
 // is asked for first and the document is ended here: drawn and readied, then recorded, then
 // handed over. Otherwise the record is committed first, then the bill is drawn with a new page
 // after it, and the caller ends the document. False when the user cancelled the printer
-// choice, when the bill is refused (BillRefusal: an amount that is no amount or does not fit
-// its digit cells), when, asked with askPrinter before the printer about a text that runs
-// past the bottom of its box (OverflowingTextBox), the clerk answered 否, when the printer
-// could not take the job (a PDF file that could not be written is named with the cause) or
-// when the history could not take the bill (another program holding the data file, a full
-// disk): in all these cases nothing is printed nor recorded, and the user is told why.
+// choice, when the bill is refused (BillRefusal: an amount that is no amount, does not fit its
+// digit cells or its capitals, a barcode that would not carry its text), when, asked with
+// askPrinter before the printer about a text that runs past the bottom of its box
+// (OverflowingTextBox), the clerk answered 否, when the printer could not take the job (a PDF
+// file that could not be written is named with the cause) or when the history could not take
+// the bill (another program holding the data file, a full disk): in all these cases nothing is
+// printed nor recorded, and the user is told why.
 bool PrintBill(bool askPrinter, bool saveHistory);
 
 // Prints `count` bills one after another on the printer chosen before, each as a document of

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "PrintTestSupport.h"
+#include "barcode/BarcodeStandard.h"
 #include "common/Database.h"
 #include "common/Globals.h"
 #include "common/Params.h"
@@ -23,8 +24,10 @@
 #include "printing/PrintRequests.h"
 #include "printing/SelPrinter.h"
 #include "records/History.h"
+#include "store/BoxAccessors.h"
 #include "store/BoxModel.h"
 #include "store/MainForm.h"
+#include "store/PictureBox.h"
 #include "store/TextBox.h"
 
 using namespace bw;
@@ -224,6 +227,90 @@ TEST_F(Requests, ABatchThatNeverReachesThePrinterLeavesNoHistory) {
     EXPECT_EQ(rec.Record().pages.size(), 2u);
     EXPECT_EQ(Bills(), 0);
     EXPECT_TRUE(answers.lastMessage().contains("本批单据没有打印"))
+        << answers.lastMessage().toStdString();
+}
+
+// A bill with an amount in capitals and a barcode box without a caption of its own.
+class Refused : public LabelFixture {
+protected:
+    void SetUp() override {
+        LabelFixture::SetUp();
+        NewFormat("条码单", 200, 100);
+        AddBox({.kind = 0, .caption = "户名", .x = 20, .y = 10, .w = 40});
+        AddBox({.kind = 0, .caption = "大写", .x = 20, .y = 25, .w = 120, .cash = 103});
+        AddBox({.kind = 2, .caption = "", .x = 20, .y = 40, .w = 60, .h = 25});
+        Show();
+        saved_ = BarcodeStandard();
+    }
+    void TearDown() override {
+        BarcodeStandard() = saved_;
+        LabelFixture::TearDown();
+    }
+    int Bills() { return LastBillNumber(format_); }
+    int saved_ = 0;
+};
+
+TEST_F(Refused, ABarcodeThatWouldNotCarryItsTextIsNeitherPrintedNorRecorded) {
+    const QString tail =
+        "，单据没有打印，也没有记入历史记录！\r\n请改正条码的内容或格式的条码标准后再打印。";
+    const struct {
+        int standard;
+        QString text;
+        QString refusal;  // "" when it prints
+    } cases[] = {
+        {kEAN13, "6901234567890", "第1个图像框的条码“6901234567890”的校验位不对，校验位应为2"},
+        {kEAN13, "690123456789", ""},
+        // Nor the drawing's own message: nothing is drawn.
+        {kCode39, "bw-12.5",
+         "第1个图像框的条码“bw-12.5”含有39码不能印的字符“.”，39码只能印数字、英文字母和- % $ *"},
+        {kCode39, "bw-12", ""},
+        {kQRCode, QString(1000, QChar(0x4E2D)),
+         "第1个图像框的条码“" + QString(30, QChar(0x4E2D)) +
+             "……”太长（3000个字节），二维码容纳不下"},
+    };
+    const QString file = QDir(ArtifactDir()).filePath("refused.pdf");
+    int bills = 0;
+    for (const auto& c : cases) {
+        BarcodeStandard() = c.standard;
+        SetBoxValue(Picture(1), c.text);
+        ScriptedAnswers answers;
+        QFile::remove(file);
+        ChoosePdf(file);
+        EXPECT_EQ(PrintBill(true, true), c.refusal.isEmpty());
+        QCoreApplication::processEvents();  // a refused bill never asks for the printer
+        EXPECT_EQ(answers.messages().join("|"), c.refusal.isEmpty() ? "" : c.refusal + tail);
+        EXPECT_EQ(QFileInfo::exists(file), c.refusal.isEmpty()) << c.text.toStdString();
+        if (c.refusal.isEmpty()) ++bills;
+        EXPECT_EQ(Bills(), bills) << c.text.toStdString();
+    }
+}
+
+TEST_F(Refused, ABatchStopsAtTheRecordWhoseBarcodeOrCapitalsAreRefused) {
+    BarcodeStandard() = kEAN13;
+    FillBatch({1, 2, 2001}, {{"甲", "1", "690123456789"},
+                             {"乙", "2", "6901234567892"},
+                             {"丙", "3", "6901234567890"},
+                             {"丁", "4", "1"}});
+    ScriptedAnswers answers;
+    const QString file = QDir(ArtifactDir()).filePath("refused-batch.pdf");
+    ChoosePdf(file);
+    PrintBatchBills();
+    EXPECT_EQ(PdfPageCount(file), 2);
+    EXPECT_EQ(Bills(), 2);
+    EXPECT_EQ(answers.lastMessage(),
+              "第1个图像框的条码“6901234567890”的校验位不对，校验位应为2，本批打印停在第3张单据，"
+              "第3至第4张单据（共2张）没有打印，也没有记入历史记录！此前的2张单据已经打印并记入"
+              "历史记录。\r\n请改正条码的内容或格式的条码标准后再打印。");
+
+    // Capitals that cannot be written, in the first record: nothing goes out.
+    MF().MSF[1]->SetTextMatrix(2, 2, "12345678901234");
+    QFile::remove(file);
+    ChoosePdf(file);
+    PrintBatchBills();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(Bills(), 2);
+    EXPECT_TRUE(
+        answers.lastMessage().startsWith("“大写”的金额“12345678901234”太大，写不成大写，本批"))
         << answers.lastMessage().toStdString();
 }
 
