@@ -1,7 +1,8 @@
 #pragma once
 // Export of a grid's visible cells to a file the user names: a CSV file or an Excel
 // workbook. Rows of height 0 and columns of width 0 (hidden keys, bill numbers) never leave
-// the program; visible fixed rows are exported, as headers in the workbook.
+// the program; visible fixed rows are exported, as headers in the workbook. A caption that
+// sorting the grid marked ("金额△") is written as the column's name, without the mark.
 
 #include <QList>
 #include <QString>

@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include "TestSupport.h"
+#include "common/GridFunctions.h"
 #include "platform/CsvCodec.h"
 #include "platform/Grid.h"
 #include "platform/TextCodec.h"
@@ -54,6 +55,19 @@ TEST(GridExport, CsvIsGbkWithATabPerCellAndQuotesAroundLineBreaks) {
     ASSERT_TRUE(ExportGridToCsv(g, path));
     EXPECT_EQ(ReadAll(path), expected);
     EXPECT_FALSE(QFile::exists(path + ".TMP"));
+}
+
+TEST(GridExport, ASortMarkIsNoPartOfAColumnsName) {
+    Grid g;
+    Fill(g);
+    g.SetTextMatrix(2, 3, "x,y▽");  // a value that ends like a mark is a value
+    ToggleSortColumn(g, 3);
+    ToggleSortColumn(g, 3);
+    ASSERT_EQ(g.TextMatrix(1, 3), "x,y▽");
+    const QList<QStringList> cells = VisibleGridCells(g);
+    EXPECT_EQ(cells[0], (QStringList{"序号", "中文", "x,y"}));
+    EXPECT_EQ(cells[1][2], "x,y▽");
+    EXPECT_EQ(GridWorkbookSheet(g, "s").text(0, 2).toString(), "x,y");
 }
 
 TEST(GridExport, TheFileQuestionsDecideWhatIsWritten) {
