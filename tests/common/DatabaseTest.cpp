@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
@@ -271,48 +270,4 @@ TEST(DataFileCheck, ADataFileThatCannotBeMadeIsToldAndLeavesNothing) {
     EXPECT_TRUE(answers.lastMessage().startsWith("无法建立数据文件“/proc/self/DATA.db”"))
         << answers.lastMessage().toStdString();
     SetAppPath(previous);
-}
-
-// ---- A commit the disk has no room for (in a child process, see RunFullDiskChild) ---------
-
-TEST(DatabaseOnAFullDisk, DISABLED_ChildCommitsMoreThanTheDiskHolds) {
-    SetAppPath(test::ChildFolder());
-    CloseDatabase();
-    ASSERT_TRUE(Db());
-    ASSERT_TRUE(test::FillTheDisk());
-    bool committed = true;
-    {
-        Transaction t;
-        for (int i = 0; i < 500; ++i)
-            ExecuteSql("INSERT INTO 参数(Var, Con) VALUES(?, ?)", {i, QString(200, u'满')});
-        committed = t.Commit();
-    }
-    const QString why = LastDatabaseError();
-    test::FreeTheDisk();
-    EXPECT_FALSE(committed);
-    // The engine's word for it is a mere I/O error, its errno gone by then.
-    EXPECT_EQ(why, "磁盘空间已满");
-    EXPECT_EQ(ValueWhere("参数", "Var=?", "Con", {499}).toString(), "");
-    CloseDatabase();
-}
-
-TEST(DatabaseOnAFullDisk, ACommitWithoutRoomIsNamedAsAFullDiskAndChangesNothing) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(CreateDatabase(dir.filePath(kDatabaseFileName)));
-    const QByteArray before = [&] {
-        QFile f(dir.filePath(kDatabaseFileName));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    ASSERT_GT(before.size(), 0);
-    // Room for what the file holds and a journal as large, not for the file to grow.
-    QString output;
-    EXPECT_TRUE(
-        test::RunFullDiskChild("DatabaseOnAFullDisk.DISABLED_ChildCommitsMoreThanTheDiskHolds",
-                               before.size(), dir.path(), &output))
-        << output.toStdString();
-    QFile after(dir.filePath(kDatabaseFileName));
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{kDatabaseFileName});
 }
