@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/ExportFolder.h"
 #include "common/GridFunctions.h"
 #include "common/Indicator.h"
 #include "platform/CsvCodec.h"
@@ -42,6 +43,13 @@ QString fileCell(const Grid& grid, int r, int c) {
 void advance(int done, int total) {
     const int chunk = std::max(1, total / 100);
     if (done % chunk == 0) UpdateProgress(chunk, QStringLiteral("pages"));
+}
+
+// The clerk's word on a file not written, with its cause when one is known.
+void tellNotSaved(const QString& why) {
+    dlg::MsgBox(why.isEmpty() ? QStringLiteral("文件保存出错！")
+                              : QStringLiteral("文件保存出错（") + why + QStringLiteral("）！"),
+                dlg::OkOnly | dlg::Exclamation);
 }
 
 }  // namespace
@@ -93,9 +101,11 @@ bool ExportGridToCsv(const Grid& grid, const QString& path) {
         }
         advance(r + 1, grid.Rows());
     }
-    const bool written = WriteCsvFile(path, rows);
+    RememberExportFolder(path);
+    QString why;
+    const bool written = WriteCsvFile(path, rows, &why);
     CloseProgress();
-    if (!written) dlg::MsgBox(QStringLiteral("文件保存出错！"), dlg::OkOnly | dlg::Exclamation);
+    if (!written) tellNotSaved(why);
     return written;
 }
 
@@ -103,9 +113,11 @@ bool ExportGridToXls(const Grid& grid, const QString& path, const QString& sheet
     ShowProgress(QStringLiteral("正在将数据导出到EXCEL文件 …"), grid.Rows() - 1, 0);
     const GridSheet sheet = GridWorkbookSheet(grid, sheetName);
     UpdateProgress(1, QStringLiteral("pages"));
-    const bool written = WriteGridWorkbook(path, sheet);
+    RememberExportFolder(path);
+    QString why;
+    const bool written = WriteGridWorkbook(path, sheet, &why);
     CloseProgress();
-    if (!written) dlg::MsgBox(QStringLiteral("文件保存出错！"), dlg::OkOnly | dlg::Exclamation);
+    if (!written) tellNotSaved(why);
     return written;
 }
 

@@ -378,6 +378,37 @@ TEST_F(Requests, APdfCutOffByAFullDiskIsRemovedAndTheBillIsNotRecorded) {
     EXPECT_EQ(Bills(), 1);
 }
 
+// A history larger than the room left on the disk: the batch's rows, which go at its end,
+// find no room there, while its PDF of a few pages does.
+TEST_F(Requests, DISABLED_ChildPrintsABatchOnAFullDisk) {
+    ASSERT_FALSE(ChildFolder().isEmpty());
+    {
+        Transaction t;
+        for (int id = 1; id <= 1200; ++id)
+            ASSERT_TRUE(ExecuteSql("INSERT INTO 历史(ID, Fmt, CID, Con) VALUES(?, '旧格式', 1, ?)",
+                                   {id, QString(1000, u'x')}));
+        ASSERT_TRUE(t.Commit());
+    }
+    Batch({"甲", "乙", "丙"}, {"1", "2", "3"});
+    ScriptedAnswers answers;
+    ChoosePdf(QDir(ChildFolder()).filePath("batch.pdf"));
+    ASSERT_TRUE(FillTheDisk());
+    PrintBatchBills();
+    FreeTheDisk();
+    EXPECT_EQ(Bills(), 0);
+    EXPECT_EQ(answers.messages(),
+              QStringList{"本批单据没有打印，也没有记入历史记录（磁盘空间已满）！"});
+}
+
+TEST_F(Requests, ABatchWhoseRecordsFindNoRoomIsNotPrintedAtAll) {
+    QTemporaryDir full;
+    QString output;
+    EXPECT_TRUE(RunFullDiskChild("Requests.DISABLED_ChildPrintsABatchOnAFullDisk", 512 * 1024,
+                                 full.path(), &output))
+        << output.toStdString();
+    EXPECT_EQ(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
 TEST_F(Requests, ABillTheHistoryCannotTakeIsNotPrinted) {
     FillTheDatabase(format_, nameId);
     const int bills = Bills();
@@ -451,7 +482,7 @@ TEST_F(Requests, ADocumentThatCannotTakeItsNameTakesItsBillsBackOutOfTheHistory)
     EXPECT_FALSE(PrintBill(true, true));
     EXPECT_EQ(Bills(), 0);
     ASSERT_EQ(answers.messages().size(), 1);
-    EXPECT_TRUE(answers.lastMessage().startsWith("PDF文件“" + taken + "”没有写成"))
+    EXPECT_TRUE(answers.lastMessage().startsWith("PDF文件“" + taken + "”没有写成（目标是文件夹）"))
         << answers.lastMessage().toStdString();
     EXPECT_TRUE(answers.lastMessage().endsWith("，单据没有打印，也没有记入历史记录！"));
 
