@@ -296,8 +296,13 @@ void AnalyseWindow::exportChart() {
                     dlg::YesNo | dlg::Question) != dlg::Yes)
         return;
     DibSection dib;
-    if (!dib.CreateFromPicture(capture) || !SaveJPG(dib, file, 80))
-        dlg::MsgBox(QStringLiteral("保存图片出错！"), dlg::OkOnly | dlg::Exclamation);
+    QString why;
+    if (dib.CreateFromPicture(capture) && SaveJPG(dib, file, 80, &why)) return;
+    // The cause in the clerk's words where there is one (a full disk, a folder not writable).
+    const QString cause =
+        why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）");
+    dlg::MsgBox(QStringLiteral("保存图片出错") + cause + QStringLiteral("！"),
+                dlg::OkOnly | dlg::Exclamation);
 }
 
 bool AnalyseWindow::eventFilter(QObject* watched, QEvent* event) {
