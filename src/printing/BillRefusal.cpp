@@ -9,6 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/VbNumbers.h"
 #include "printing/TextLayout.h"
+#include "records/RecordBills.h"
 #include "store/BoxAccessors.h"
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
@@ -132,14 +133,16 @@ QString BarcodeBoxName(const Grid& g, const BoxControl* box, int row) {
     return QStringLiteral("第") + QString::number(box->Index() % 1000) + QStringLiteral("个图像框");
 }
 
-// The first barcode box whose symbol would carry another text than the box holds.
-QString BarcodeMismatch(const Grid& g) {
+// The first barcode box whose symbol would carry another text than the box holds, its text
+// `valueOf` the box.
+template <typename ValueOf>
+QString BarcodeMismatch(const Grid& g, ValueOf valueOf) {
     for (int i = FirstBoxIndex(kPictureBox); i <= LastBoxIndex(kPictureBox); ++i) {
         const auto* box = static_cast<const PictureBox*>(GetBoxByIndex(i));
         if (!box) continue;
         const int row = BoxRow(box);
         if (row < g.FixedRows() || row >= g.Rows()) continue;
-        const QString& text = box->LinkItem;
+        const QString text = valueOf(box);
         if (text.isEmpty() || IsPictureFileText(text)) continue;
         const QString fault = BarcodeTextFault(BarcodeStandard(), text);
         if (fault.isEmpty()) continue;
@@ -157,7 +160,16 @@ Refusal BillRefusal() {
     const Grid& g = MF().BoxGrid();
     for (const auto rule : {NoAmount, Overflow, BeyondCapitals})
         if (QString cause = rule(g); !cause.isEmpty()) return {cause, kRefusalAdvice};
-    if (QString cause = BarcodeMismatch(g); !cause.isEmpty()) return {cause, kBarcodeRefusalAdvice};
+    const auto shown = [](const PictureBox* box) { return box->LinkItem; };
+    if (QString cause = BarcodeMismatch(g, shown); !cause.isEmpty())
+        return {cause, kBarcodeRefusalAdvice};
+    return {};
+}
+
+Refusal BarcodeRefusal(const BillValues& bill) {
+    const auto held = [&bill](const PictureBox* box) { return bill.Of(box->Index()); };
+    if (QString cause = BarcodeMismatch(MF().BoxGrid(), held); !cause.isEmpty())
+        return {cause, kBarcodeRefusalAdvice};
     return {};
 }
 

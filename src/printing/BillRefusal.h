@@ -8,6 +8,8 @@
 
 namespace bw {
 
+class BillValues;
+
 // Why a bill is refused, and what the clerk is asked to do about it.
 struct Refusal {
     QString cause;   // names the box and its text; "" when the bill may be printed
@@ -31,6 +33,13 @@ inline const QString kBarcodeRefusalAdvice =
 // "“编号”的条码“BW-2026-0001”含有数字以外的字符…"), named by its caption, or else by the
 // caption of a text box linked to it.
 Refusal BillRefusal();
+
+// The barcode part of BillRefusal for a bill that `bill` holds (a picture box's value its
+// barcode text), whatever the boxes show now: the first barcode box whose symbol in the
+// format's standard would not carry that text, named as BillRefusal names it, with
+// kBarcodeRefusalAdvice; empty when every barcode carries its text. The label sheet checks
+// the bill each record makes (RecordBills) with it.
+Refusal BarcodeRefusal(const BillValues& bill);
 
 // The refusal followed by what it means for one bill and what to do; "" when the bill may be
 // printed.

@@ -28,14 +28,12 @@
 
 namespace bw {
 
-namespace {
-
-// The printer's own reason when it gave one (a PDF file that could not be written names the
-// file and the cause), otherwise the printer is taken as not connected.
 QString JobFailure(const Printer& printer) {
     if (!printer.LastError().isEmpty()) return printer.LastError();
     return QStringLiteral("没有正常连接打印机“") + printer.DeviceName() + QStringLiteral("”");
 }
+
+namespace {
 
 void TellJobFailed(const Printer& printer, bool saveHistory) {
     QString text = JobFailure(printer) + QStringLiteral("，单据没有打印");

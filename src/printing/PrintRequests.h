@@ -8,12 +8,20 @@
 
 namespace bw {
 
+class Printer;
+
 // The printer choice dialog's mode word for choosing the printer.
 inline const QString kChoosePrinterMode = QStringLiteral("选择打印机");
 
 // Shows the printer choice (with the copies box when withCopies) and waits until it closes.
 // The chosen printer's name, or "" when the user cancelled or the printer is not ready.
 QString ChoosePrinter(bool withCopies);
+
+// Why the printer did not take a job, for the clerk: its own reason when it gave one (a PDF
+// file that could not be written names the file and the cause, a system printer the
+// scheduler's reason), otherwise the printer is taken as not connected
+// ("没有正常连接打印机“X”").
+QString JobFailure(const Printer& printer);
 
 // Prints the open bill in PrintCopies copies and, with saveHistory, records it; the bill goes
 // to the printer only once its record is written (RecordedPrint). With askPrinter the printer

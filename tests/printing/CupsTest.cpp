@@ -1,6 +1,7 @@
 // Bills printed through a real spooler: the private CUPS scheduler that tests/services/cups.sh
 // starts for the test run keeps every job of its capture queue as a file, and has a queue that
-// refuses jobs and one that is paused. A job the scheduler does not take leaves no history.
+// refuses jobs and one that is paused. A job the scheduler does not take leaves no history,
+// and the clerk is told of it, for a bill as for a calibration sheet or a label page.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "BreakingScheduler.h"
 #include "PrintTestSupport.h"
 #include "common/Globals.h"
+#include "printing/Calibration.h"
+#include "printing/LabelSettings.h"
 #include "printing/PrintRequests.h"
 #include "printing/SelPrinter.h"
 #include "records/History.h"
@@ -173,6 +176,29 @@ TEST_F(Spooler, ASchedulerBreakingOffTheHandOverLeavesNoHistory) {
     ASSERT_TRUE(PrintBill(true, true));
     EXPECT_EQ(Bills(), 1);
     EXPECT_FALSE(WaitForJob(dir, format, 120).isEmpty()) << SchedulerReport(dir);
+}
+
+// The print commands that record no bill tell the clerk of a refused job as the bill does.
+TEST_F(Spooler, ARefusedCalibrationSheetOrLabelPageIsTold) {
+    const QString refusing = qEnvironmentVariable("BW_CUPS_REFUSING_QUEUE");
+    ASSERT_FALSE(refusing.isEmpty());
+    const QString told =
+        "打印机“" + refusing + "”拒绝了打印任务：打印机已设为不接受打印任务（维修中）";
+    ScriptedAnswers answers;
+    answers << dlg::Yes;  // the A4 sheet is in the printer
+    Choose(refusing);
+    PrintCalibrationPage();
+    EXPECT_EQ(answers.lastMessage(), told + "，校验图形没有打印！");
+    ASSERT_NE(Margin::Current(), nullptr);
+    Margin::Current()->Comm_Click(1);
+
+    BuildLabelPage();
+    Batch({"甲", "乙"});
+    SetSheet(2, 1, 200, 50);
+    Choose(refusing);
+    CB_Click(14);
+    EXPECT_EQ(answers.lastMessage(), told + "，停在第1页标签，标签没有打印完！");
+    EXPECT_EQ(answers.messages().size(), 3);
 }
 
 TEST_F(Spooler, APausedQueueIsNamedAsPaused) {
