@@ -1,5 +1,6 @@
 #include "common/Schema.h"
 
+#include <sqlite3.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -236,12 +237,15 @@ DataFileState CheckDataFile() {
         } else {
             sql::Recordset check = c->Query(QStringLiteral("PRAGMA quick_check"));
             if (!check.IsOpen()) {
-                problem = c->LastError();
+                problem = sql::FailureInWords(*c);
                 code = c->LastErrorCode();
             } else if (check.RecordCount() != 1 ||
                        check.Text(check.Field(0).name) != QLatin1String("ok")) {
-                problem = check.RecordCount() > 0 ? check.Text(check.Field(0).name)
-                                                  : QStringLiteral("检查没有结果");
+                // The check's own findings are the engine's English: the clerk is told how
+                // many it found.
+                problem = check.RecordCount() > 0
+                              ? QStringLiteral("检查发现%1处错误").arg(check.RecordCount())
+                              : QStringLiteral("检查没有结果");
             } else {
                 missing = missingTables(*c);
             }
@@ -251,12 +255,12 @@ DataFileState CheckDataFile() {
     // A file another program holds past the wait is busy, not damaged: nothing could be read
     // of it, and every read would wait again. A file the program may not open is not known
     // to be damaged either. Both are left alone.
-    const bool held = problem.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
-                      problem.contains(QLatin1String("busy"), Qt::CaseInsensitive);
-    if (held || problem.contains(QLatin1String("unable to open"), Qt::CaseInsensitive)) {
-        dlg::MsgBox(QStringLiteral("无法打开数据文件“%1”（%2），程序无法启动！")
-                        .arg(native(path), held ? sql::FailureInWords(code) : problem),
-                    dlg::OkOnly | dlg::Critical);
+    const int primary = code & 0xff;
+    const bool held = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    if (held || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM) {
+        dlg::MsgBox(
+            QStringLiteral("无法打开数据文件“%1”（%2），程序无法启动！").arg(native(path), problem),
+            dlg::OkOnly | dlg::Critical);
         return DataFileState::Unusable;
     }
 

@@ -11,6 +11,7 @@
 
 #include "platform/SafeFiles.h"
 #include "platform/SqlText.h"
+#include "platform/SystemErrors.h"
 #include "platform/VbNumbers.h"
 
 namespace bw::sql {
@@ -278,10 +279,9 @@ std::shared_ptr<Connection> Connection::Open(const QString& path, bool create, Q
         path.toUtf8().constData(), &c->db_,
         SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        if (error)
-            *error =
-                c->db_ ? QString::fromUtf8(sqlite3_errmsg(c->db_)) : QStringLiteral("open failed");
-        if (code) *code = c->db_ ? sqlite3_extended_errcode(c->db_) : rc;
+        const int failed = c->db_ ? sqlite3_extended_errcode(c->db_) : rc;
+        if (error) *error = FailureInWords(failed, c->db_ ? sqlite3_system_errno(c->db_) : 0);
+        if (code) *code = failed;
         return nullptr;
     }
     sqlite3_busy_timeout(c->db_, c->busyTimeout_);
@@ -295,8 +295,9 @@ std::shared_ptr<Connection> Connection::Open(const QString& path, bool create, Q
                       "SELECT count(*) FROM sqlite_master;",
                       nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
-        if (error) *error = msg ? QString::fromUtf8(msg) : QStringLiteral("not a database");
-        if (code) *code = sqlite3_extended_errcode(c->db_);
+        const int failed = sqlite3_extended_errcode(c->db_);
+        if (error) *error = FailureInWords(failed, sqlite3_system_errno(c->db_));
+        if (code) *code = failed;
         sqlite3_free(msg);
         return nullptr;
     }
@@ -660,9 +661,13 @@ QString FailureInWords(int code, int systemError) {
             return QStringLiteral("另一个程序正在使用数据文件，请关闭它后再试");
         case SQLITE_FULL:
             return fullDisk();
+        case SQLITE_CANTOPEN:
+            // The system's reason where it gave one: a folder in the file's place, no
+            // permission, a name too long.
+            if (systemError != 0) return SystemErrorInWords(systemError);
+            return QStringLiteral("数据文件不能写入");
         case SQLITE_READONLY:
         case SQLITE_PERM:
-        case SQLITE_CANTOPEN:
             return QStringLiteral("数据文件不能写入");
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:

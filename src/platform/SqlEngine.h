@@ -143,7 +143,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Opens the file; `create` makes a new empty database when the file is missing. The
     // connection is for the thread that opens it only.
-    // `code` (when given) receives SQLite's result code of a failed open.
+    // `error` and `code` (when given) receive why an open failed, in the clerk's words
+    // (FailureInWords), and SQLite's extended result code.
     static std::shared_ptr<Connection> Open(const QString& path, bool create,
                                             QString* error = nullptr, int* code = nullptr);
     ~Connection();
@@ -224,7 +225,8 @@ QString ColumnText(const char* utf8, int bytes);
 // extended) and the system's errno behind it: a file another program holds (busy, locked)
 // "另一个程序正在使用数据文件，请关闭它后再试", a full disk (also a write the system refused for
 // want of room) "磁盘空间已满", a file that takes no writes "数据文件不能写入", a damaged file
-// "数据文件已损坏", anything else "数据文件读写出错". Never the engine's text.
+// "数据文件已损坏", a file that cannot be opened the system's reason for it (SystemErrorInWords),
+// anything else "数据文件读写出错". Never the engine's text.
 QString FailureInWords(int code, int systemError = 0);
 
 // The same for the last call that failed on `c` (its code and errno). An I/O error whose errno

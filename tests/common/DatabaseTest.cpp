@@ -260,6 +260,20 @@ TEST(DataFileCheck, EachDamageIsFoundKeptAsideAndToldOnce) {
     }
 }
 
+// A data file the system will not open is named with the system's reason in the clerk's
+// words (never the engine's English), and nothing is copied aside or made in its place.
+TEST(DataFileCheck, ADataFileThatCannotBeOpenedIsNamedWithItsCause) {
+    test::TempDataFolder folder;
+    CloseDatabase();
+    ASSERT_TRUE(QDir().mkpath(DatabasePath()));
+    test::ScriptedAnswers answers;
+    EXPECT_EQ(CheckDataFile(), DataFileState::Unusable);
+    EXPECT_EQ(answers.messages(), QStringList{"无法打开数据文件“" + DatabasePath() +
+                                              "”（目标是文件夹），程序无法启动！"});
+    EXPECT_EQ(copiesBeside(folder.path()), QStringList{});
+    EXPECT_TRUE(QFileInfo(DatabasePath()).isDir());
+}
+
 TEST(DataFileCheck, ADataFileThatCannotBeMadeIsToldAndLeavesNothing) {
     // Nobody, not even root, may make files in /proc.
     const QString previous = AppPath();
