@@ -48,15 +48,6 @@ bool Magenta(const QImage& page, int dpi, const QRectF& mm) {
     return false;
 }
 
-// The peak of the process's resident memory (VmHWM), in megabytes.
-double PeakMegabytes() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
-    return 0;
-}
-
 QColor LargePictureColour(int i) {
     return QColor::fromHsv(i * 36, 255, 200);
 }
