@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "common/Globals.h"
+#include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Printer.h"
 #include "platform/VbNumbers.h"
@@ -12,6 +13,7 @@
 #include "printing/TextOverflow.h"
 #include "store/BoxControl.h"
 #include "store/MainForm.h"
+#include "store/PictureReading.h"
 
 namespace bw {
 
@@ -51,6 +53,22 @@ private:
     int orientation_;
 };
 
+// The picture files of a command's labels that could not be read, named in one message when
+// the command is over, however it ended.
+class TellUnreadPictures {
+public:
+    TellUnreadPictures() = default;
+    ~TellUnreadPictures() {
+        if (!unread_.Empty()) dlg::MsgBox(unread_.Message(), dlg::OkOnly | dlg::Exclamation);
+    }
+    TellUnreadPictures(const TellUnreadPictures&) = delete;
+    TellUnreadPictures& operator=(const TellUnreadPictures&) = delete;
+    UnreadPictures* Notes() { return &unread_; }
+
+private:
+    UnreadPictures unread_;
+};
+
 }  // namespace
 
 bool PrintLabelPages(Printer& printer, long long first, long long last,
@@ -71,6 +89,8 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
     // about before anything goes to the printer.
     std::vector<LabelSheet> sheets;
     const LabelMedium medium = PaperMedium();
+    // The boxes filled from the records name no picture: the command names them once.
+    const PictureMessagesHeld held;
     OverflowQuestion question;
     for (long long page = first; page <= last; ++page) {
         sheets.push_back(SheetOf(page));
@@ -84,6 +104,8 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
         }
     }
     const KeepPaper keep(printer);
+    // Pictures that cannot be read are named once, after the pages went out.
+    TellUnreadPictures unread;
     // Every copy of every page is a document; the PDF file printer makes them one file.
     PrintCommand command(printer);
     int document = 0;
@@ -98,7 +120,7 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
                 return false;
             }
             printer.Painter().setBackgroundMode(Qt::TransparentMode);
-            PrintSheet(printer, sheets[size_t(page - first)]);
+            PrintSheet(printer, sheets[size_t(page - first)], unread.Notes());
             if (LabelOptionTicked(6)) PrintLabelOutlines(printer, rows, cols);
             if (!printer.FinishDoc()) {
                 where(document);
@@ -156,8 +178,8 @@ LabelMedium PaperMedium() {
     return m;
 }
 
-void PrintSheet(DrawTarget& printer, const LabelSheet& sheet) {
-    DrawLabels(printer, PaperMedium(), sheet.cells, sheet.bills);
+void PrintSheet(DrawTarget& printer, const LabelSheet& sheet, UnreadPictures* unread) {
+    DrawLabels(printer, PaperMedium(), sheet.cells, sheet.bills, unread);
 }
 
 void PrintLabelCells(DrawTarget& printer, long long page) {

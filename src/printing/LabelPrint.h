@@ -23,7 +23,9 @@ class Printer;
 // 1..200 rows print nothing. Each label carries the bill its record makes in a batch print
 // (LabelBills). Before anything is printed, a label text that runs past the bottom of its
 // box is asked about once for the command (OverflowQuestion); 否 prints nothing and gives
-// true. False only when the printer could not take the job; then
+// true. A picture file of a label that is there but cannot be read leaves its spot blank,
+// and once the pages went out one message names such files with their causes
+// (UnreadPictures). False only when the printer could not take the job; then
 // `stoppedAt` (when given) tells the page and copy where it stopped, "停在第n页标签…", or ""
 // when every page was printed but the file could not be finished. The printer's paper is
 // put back afterwards.
@@ -52,8 +54,9 @@ LabelSheet SheetOf(long long page);
 // size that matches the label's scale (FitPrinterFontSize at the label width over the bill
 // width, Wid). Not valid without a bill width, label columns or a label area width.
 LabelMedium PaperMedium();
-// Prints the labels of a sheet (DrawLabels on PaperMedium).
-void PrintSheet(DrawTarget& printer, const LabelSheet& sheet);
+// Prints the labels of a sheet (DrawLabels on PaperMedium), noting the picture files that
+// cannot be read in `unread` (when given).
+void PrintSheet(DrawTarget& printer, const LabelSheet& sheet, UnreadPictures* unread = nullptr);
 // Lays out and prints the labels of the page (SheetOf, PrintSheet). A label area or a bill
 // without a size prints no labels.
 void PrintLabelCells(DrawTarget& printer, long long page);
