@@ -113,12 +113,11 @@ Fault jpegFault(Bytes& in) {
             if (inData) dataBytes += at - dataFrom;
             inData = false;
         } else {
-            const int ff = in.get();
-            if (ff < 0) return Fault::Incomplete;
-            if (ff != 0xFF) return Fault::None;  // no marker where one belongs: the decoder judges
+            // No marker where one belongs: the decoder judges.
+            if (in.get() != 0xFF) return Fault::None;
             marker = in.get();
             while (marker == 0xFF) marker = in.get();
-            if (marker < 0) return Fault::Incomplete;
+            if (marker < 0) return Fault::None;
         }
         if (marker == 0xD9) {  // the end: the picture is whole when its scans can hold it
             if (!framed || height == 0) return Fault::None;
@@ -127,8 +126,8 @@ Fault jpegFault(Bytes& in) {
             return units > 8.0 * double(dataBytes) ? Fault::Incomplete : Fault::None;
         }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        // Before the first scan, headers cut off are left to the decoder, which refuses them.
         const qint64 length = in.word(true);
-        if (length < 0) return Fault::Incomplete;
         if (length < 2) return scanBegun ? Fault::Incomplete : Fault::None;
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
@@ -137,12 +136,12 @@ Fault jpegFault(Bytes& in) {
             in.get();
             height = in.word(true);
             width = in.word(true);
-            if (width < 0) return Fault::Incomplete;
+            if (width < 0) return Fault::None;
             rest -= 5;
             framed = true;
             lossless = marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF;
         }
-        if (!in.skip(rest)) return Fault::Incomplete;
+        if (!in.skip(rest)) return scanBegun ? Fault::Incomplete : Fault::None;
         if (marker == 0xDA) {
             scanBegun = inData = true;
             dataFrom = in.pos();
