@@ -242,7 +242,7 @@ TEST_F(LabelPdf, APictureThatCannotBeReadLeavesItsSpotBlankAndIsNamedOncePerPrin
     const QByteArray bytes = whole.readAll();
     QFile half(cut);
     ASSERT_TRUE(half.open(QIODevice::WriteOnly));
-    half.write(bytes.left(bytes.size() - 100));
+    half.write(bytes.left(bytes.indexOf("\xff\xda") + 20));  // cut off in its scan
     half.close();
     const QString fifo = folder_.file("fifo.jpg");
     FifoInTheWay inTheWay(fifo);
