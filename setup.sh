@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev zbar-tools libqrencode-dev
   poppler-utils
-  cups cups-client cups-bsd
+  cups cups-client cups-bsd libcups2-dev
   python3-xlwt python3-xlrd
   libfreexl-dev
   fonts-wqy-microhei

@@ -89,11 +89,14 @@ StatsRequest request(bool byMonth, QDate from, QDate to) {
     return r;
 }
 
-// The sums per day of the year by one GROUP BY, every row stepped to the end.
+// The sums per day of the year by one GROUP BY, every row stepped to the end. The amounts are
+// looked up by the index on (CID, Fmt, ID): left to itself SQLite takes the covering index on
+// (CID, Fmt, Con, ID) and walks all of the format's amounts for every date, so that the
+// anchor would measure a poor plan rather than the work.
 std::map<QString, double> groupBySums() {
     static const char* sql =
-        "SELECT d.Con, SUM(a.Con) FROM 历史 d JOIN 历史 a ON a.Fmt=d.Fmt AND a.ID=d.ID AND "
-        "a.CID=?3 WHERE d.Fmt=?1 AND d.CID=?2 AND d.Con BETWEEN '2015-01-01' AND '2015-12-31' "
+        "SELECT d.Con, SUM(a.Con) FROM 历史 d JOIN 历史 a INDEXED BY 历史_CID_Fmt_ID ON a.Fmt=d.Fmt "
+        "AND a.ID=d.ID AND a.CID=?3 WHERE d.Fmt=?1 AND d.CID=?2 AND d.Con BETWEEN '2015-01-01' AND '2015-12-31' "
         "GROUP BY d.Con ORDER BY d.Con";
     std::map<QString, double> sums;
     sqlite3_stmt* st = nullptr;

@@ -38,4 +38,14 @@ inline bool DrawBarcode(DrawTarget& target, const QString& text, const BarcodeBo
     return DrawBarcode(target, BarcodeStandard(), text, box);
 }
 
+// Why the symbol of the standard would not carry the text as it stands, in the clerk's words
+// and without the text itself ("校验位应为2"); "" when it would, and for an empty text or a
+// standard that draws nothing. EAN-13 carries a run of up to twelve digits (padded on the
+// left with "0", its check digit added) and thirteen digits whose last is their check digit;
+// anything else it would change: a character other than a digit, more than 13 characters,
+// a wrong 13th digit (named with the right one). Code 39 carries the characters of its set,
+// small letters as capitals; any other character is named. A QR Code carries a text up to
+// the capacity of its largest symbol.
+QString BarcodeTextFault(int standard, const QString& text);
+
 }  // namespace bw

@@ -17,6 +17,13 @@ std::optional<QRSymbol> QRSymbolOf(const QString& text) {
                             static_cast<int>(utf8.size()), 0, qr::LevelL, -1);
 }
 
+bool QRHoldsText(const QString& text) {
+    if (text.isEmpty()) return false;
+    const QByteArray utf8 = text.toUtf8();
+    return QRCoder().ChooseVersion(reinterpret_cast<const std::uint8_t*>(utf8.constData()),
+                                   static_cast<int>(utf8.size()), qr::LevelL) != 0;
+}
+
 bool DrawQRCode(DrawTarget& target, const QString& text, double x, double y, double width,
                 double height) {
     if (text.isEmpty()) return false;

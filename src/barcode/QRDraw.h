@@ -18,6 +18,10 @@ clsQRCode& QRCoder();
 // long for version 40.
 std::optional<QRSymbol> QRSymbolOf(const QString& text);
 
+// True when the text has a symbol as DrawQRCode draws it (an empty text has none), measured
+// without making it.
+bool QRHoldsText(const QString& text);
+
 // Draws the symbol of the text in the box at (x, y) of width x height millimetres: a square
 // of side min(width, height) at the box's top-left corner, dark modules black on white, no
 // quiet zone. Nothing is drawn (false) for an empty text or one too long for a symbol. The

@@ -32,7 +32,7 @@ bool isIdentifier(const QString& name) {
 }
 
 void noteFailure(const sql::Connection& c) {
-    shared().lastError = sql::FailureInWords(c.LastErrorCode(), c.LastSystemError());
+    shared().lastError = sql::FailureInWords(c);
 }
 
 QString quoted(const QString& name) {

@@ -407,6 +407,25 @@ void ToggleSortColumn(Grid& grid, int col) {
         grid.SetTextMatrix(r, serial, QString::number(r - grid.FixedRows() + 1));
 }
 
+QStringView WithoutSortMark(QStringView caption) {
+    if (caption.endsWith(kSortAscendingMark) || caption.endsWith(kSortDescendingMark))
+        return caption.chopped(1);
+    return caption;
+}
+
+int SortedColumn(const Grid& grid, bool* descending) {
+    const int h = grid.FixedRows() - 1;
+    if (h < 0) return -1;
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+        const QString& caption = grid.TextRef(h, c);
+        if (caption.endsWith(kSortAscendingMark) || caption.endsWith(kSortDescendingMark)) {
+            if (descending) *descending = caption.endsWith(kSortDescendingMark);
+            return c;
+        }
+    }
+    return -1;
+}
+
 int GetRowAtY(const Grid& grid, double y) {
     double edge = grid.FixedHeight();
     int r = grid.TopRow() - 1;

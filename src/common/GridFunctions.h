@@ -72,6 +72,13 @@ void SortGridByColumn(QWidget* form, Grid& grid, double x, double y);
 // the serial column is numbered again from the top.
 void ToggleSortColumn(Grid& grid, int col);
 
+// The caption without the sort mark at its end: the column's name.
+QStringView WithoutSortMark(QStringView caption);
+
+// The data column whose caption in the last fixed row carries a sort mark, -1 when none;
+// `descending` (when given) tells which mark.
+int SortedColumn(const Grid& grid, bool* descending = nullptr);
+
 // The row whose band holds y: TopRow - 1 for a y within the fixed rows, the last row
 // for a y below all rows.
 int GetRowAtY(const Grid& grid, double y);

@@ -280,16 +280,17 @@ DataFileState CheckDataFile() {
     }
     bool made = false;
     {
-        auto c = sql::Connection::Open(path, false, &error);
+        auto c = sql::Connection::Open(path, false, nullptr, &code);
+        error = c ? QString() : sql::FailureInWords(code);
         if (c && c->Begin()) {
             made = true;
             for (const TableDef& t : kTables)
                 if (missing.contains(QString::fromUtf8(t.name))) made = made && createTable(*c, t);
             made = made && c->Commit();
-            if (!made) {
-                error = c->LastError();
-                c->Rollback();
-            }
+        }
+        if (c && !made) {
+            error = sql::FailureInWords(*c);
+            c->Rollback();
         }
     }
     if (!made) {

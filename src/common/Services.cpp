@@ -23,6 +23,7 @@ QStringList UnfilledDoors() {
     check(bool(d.records.loadDefaultData), "records.loadDefaultData");
     check(bool(d.records.saveDefaultData), "records.saveDefaultData");
     check(bool(d.records.setupBatchRows), "records.setupBatchRows");
+    check(bool(d.records.countBills), "records.countBills");
     check(bool(d.library.formatList), "library.formatList");
     check(bool(d.library.addFormatNode), "library.addFormatNode");
     check(bool(d.library.removeTreeNode), "library.removeTreeNode");

@@ -52,6 +52,8 @@ struct RecordsServices {
     // Brings the batch scroll bar, record labels and batch print button up to date after the
     // batch grid changed.
     std::function<void(Grid& batchGrid)> setupBatchRows;
+    // The number of the format's printed bills in the history; -1 when it could not be read.
+    std::function<int(const QString& format)> countBills;
 };
 
 // Format library.

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-
 #include "common/Common.h"
 #include "common/Database.h"
 #include "common/Globals.h"
@@ -18,35 +16,35 @@
 
 namespace bw {
 
-int WriteTextFile(const QString& text, const QString& path) {
-    const QString tmp = path + QStringLiteral(".TMP");
-    auto fail = [](int status) {
-        Pause(100);
-        return status;
-    };
-    if (QFileInfo::exists(tmp) && !QFile::remove(tmp)) return fail(-1);
-    QFile f(tmp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(-3);
-    const QByteArray bytes = ToAnsi(text);
-    // A temporary file that was not written whole goes again: it is no file of the user's.
-    if (f.write(bytes) != bytes.size() || !f.flush() || !SyncFile(tmp)) {
-        f.close();
-        QFile::remove(tmp);
-        return fail(-6);
+namespace {
+
+// WriteTextFile, with the cause of a failure in the user's words in `why`.
+int writeTextFile(const QString& text, const QString& path, QString* why) {
+    // A hidden temporary beside the file, flushed to the disk, then one rename: readers see
+    // the old or the new file, never a half-written one and never none.
+    SafeFileWriter out(path);
+    if (out.Write(ToAnsi(text)) && out.Commit()) return 1;
+    if (why) *why = out.Cause();
+    Pause(100);
+    switch (out.FailedStep()) {
+        case SafeFileWriter::Step::Create:
+            return -3;
+        case SafeFileWriter::Step::Place:
+            return -7;
+        default:
+            return -6;
     }
-    f.close();
-    // rename() replaces the target in one step: readers see the old or the new file, never
-    // a half-written one and never none.
-    if (f.error() != QFileDevice::NoError || !ReplaceFile(tmp, path)) {
-        QFile::remove(tmp);
-        return fail(-7);
-    }
-    return 1;
 }
 
-bool SaveTextFile(const QString& text, const QString& path) {
+}  // namespace
+
+int WriteTextFile(const QString& text, const QString& path) {
+    return writeTextFile(text, path, nullptr);
+}
+
+bool SaveTextFile(const QString& text, const QString& path, QString* why) {
     for (int i = 0; i <= 30; ++i) {
-        if (WriteTextFile(text, path) > 0) return true;
+        if (writeTextFile(text, path, why) > 0) return true;
         Pause(100);
     }
     return false;
@@ -131,7 +129,7 @@ void CompactDatabase(const QString& path, const QString& password, bool makeBack
             return;
         }
         if (!c->Exec(QStringLiteral("VACUUM INTO ?"), {t})) {
-            const QString why = sql::FailureInWords(c->LastErrorCode(), c->LastSystemError());
+            const QString why = sql::FailureInWords(*c);
             c.reset();
             RemoveTemporary(t);
             compactFailed(why);

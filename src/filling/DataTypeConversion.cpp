@@ -149,6 +149,13 @@ QString convert(double t, const QString& text, const ConversionContext& ctx) {
 
 }  // namespace
 
+bool AmountBeyondCapitals(double dataType, const QString& text, const ConversionContext& ctx) {
+    if (text.isEmpty() || !IsCapitalsDataType(dataType)) return false;
+    const int code = codeOf(dataType);
+    if (capitalsText(code, text) || !typedAmount(code, text, ctx.CurrencySign())) return false;
+    return !capitalsText(code, convert(dataType, text, ctx));
+}
+
 ConversionResult ConvertValue(double dataType, const QString& text, const ConversionContext& ctx) {
     ConversionResult r;
     r.text = text;

@@ -32,6 +32,13 @@ bool IsCapitalsDataType(double dataType);
 // capitals the conversion writes ("壹仟元整", "零零壹贰"). An empty text is no fault: true.
 bool HoldsAmount(double dataType, const QString& text, const QString& currencySign);
 
+// True when a box of a capitals data type holds an amount in figures that its capitals cannot
+// write, so that the conversion left it in figures: 10,000,000,000,000 yuan or more in
+// capitals with units (103, 120), an amount beyond any digit cells in capital digits (114,
+// 121). False for any other data type, for capitals, and for a text that is no amount
+// (HoldsAmount tells those).
+bool AmountBeyondCapitals(double dataType, const QString& text, const ConversionContext& ctx);
+
 // Converts a text by the data-type code of its box (the whole part of the code selects the
 // conversion, the fraction of 114 and 121 holds the digit count). An empty text comes back
 // empty and the border is left as it is.

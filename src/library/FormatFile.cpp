@@ -9,6 +9,7 @@
 
 #include "common/Common.h"
 #include "common/Database.h"
+#include "common/ExportFolder.h"
 #include "common/Globals.h"
 #include "common/Indicator.h"
 #include "common/Params.h"
@@ -355,19 +356,22 @@ void ExportFormatFile(const QString& name) {
         return;
     // The picture is copied whole before anything is replaced, so that a failure leaves the
     // old pair of files as it was; the one step after the text file is a rename.
-    QString why;
+    RememberExportFolder(path);
+    QString why, notSaved;
     const QString staged = stagePicture(picture, pictureTo, &why);
     const bool copied = staged.isEmpty() == !pictureToCopy(picture, pictureTo);
-    const bool saved = copied && SaveTextFile(text, path);
+    const bool saved = copied && SaveTextFile(text, path, &notSaved);
     if (!copied || !saved || (!staged.isEmpty() && !ReplaceFile(staged, pictureTo))) {
         if (!staged.isEmpty()) RemoveTemporary(staged);
-        dlg::MsgBox(copied && !saved
-                        ? QStringLiteral("文件保存出错！")
-                        : QStringLiteral("格式：“") + format + QStringLiteral("”导出失败：底图“") +
-                              QDir::toNativeSeparators(pictureTo) + QStringLiteral("”没有写成（") +
-                              (why.isEmpty() ? QStringLiteral("写入时出错") : why) +
-                              QStringLiteral("）！"),
-                    dlg::OkOnly | dlg::Exclamation);
+        dlg::MsgBox(
+            copied && !saved
+                ? (notSaved.isEmpty()
+                       ? QStringLiteral("文件保存出错！")
+                       : QStringLiteral("文件保存出错（") + notSaved + QStringLiteral("）！"))
+                : QStringLiteral("格式：“") + format + QStringLiteral("”导出失败：底图“") +
+                      QDir::toNativeSeparators(pictureTo) + QStringLiteral("”没有写成（") +
+                      (why.isEmpty() ? QStringLiteral("写入时出错") : why) + QStringLiteral("）！"),
+            dlg::OkOnly | dlg::Exclamation);
         return;
     }
     dlg::MsgBox(QStringLiteral("格式：“") + format + QStringLiteral("”导出完成！"),

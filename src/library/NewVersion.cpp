@@ -13,6 +13,7 @@
 #include "platform/BackupName.h"
 #include "platform/Dialogs.h"
 #include "platform/Http.h"
+#include "platform/SafeFiles.h"
 #include "platform/VersionNumber.h"
 #include "platform/WebRoot.h"
 
@@ -40,7 +41,13 @@ QString backUpDataFile() {
     const QString source = DatabasePath();
     const QString target = ChooseBackupPath(AppPath());
     if (target.isEmpty() || !QFileInfo(source).isFile()) return QString();
-    if (!QFile::copy(source, target)) return QString();
+    // Copied whole beside it first, and never over a file that took the name meanwhile.
+    const QString copy = CopyToTemporaryBeside(source, target);
+    if (copy.isEmpty()) return QString();
+    if (!PlaceNewFile(copy, target)) {
+        RemoveTemporary(copy);
+        return QString();
+    }
     QFile a(source), b(target);
     if (a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll())
         return target;

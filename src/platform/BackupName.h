@@ -11,7 +11,7 @@ QString BackupFileName(int n);
 
 // The first of the 1001 names (n = 0..1000) under which nothing exists in `folder` (not even
 // a dangling link), as a full path; "" when every name is taken. The caller should copy
-// with QFile::copy, which never overwrites.
+// through a temporary put in place by PlaceNewFile (SafeFiles), which never overwrites.
 QString ChooseBackupPath(const QString& folder);
 
 }  // namespace bw

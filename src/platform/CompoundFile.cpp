@@ -3,12 +3,12 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "platform/RegularFile.h"
+#include "platform/SafeFiles.h"
 
 namespace bw {
 
@@ -389,35 +389,28 @@ CompoundStatus ReadCompoundStream(const QString& path, const QStringList& names,
     return CompoundStatus::NoStream;
 }
 
-bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& data) {
-    return WriteCompoundFile(path, streamName,
-                             [&data](const CompoundStreamWriter& write) { return write(data); });
+bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& data,
+                       QString* why) {
+    return WriteCompoundFile(
+        path, streamName, [&data](const CompoundStreamWriter& write) { return write(data); }, why);
 }
 
 bool WriteCompoundFile(const QString& path, const QString& streamName,
-                       const std::function<bool(const CompoundStreamWriter& write)>& produce) {
+                       const std::function<bool(const CompoundStreamWriter& write)>& produce,
+                       QString* why) {
     QByteArray head, tail;
     if (!Layout(streamName, 0, &head, &tail)) return false;  // the name is checked first
-    const QString tmp = path + QStringLiteral(".TMP");
-    bool ok = false;
-    {
-        QFile out(tmp);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        // The stream follows the header, which is written last: it depends on the size.
-        qint64 size = 0;
-        ok = out.write(head) == head.size() && produce([&out, &size](QByteArrayView piece) {
-                 size += piece.size();
-                 return out.write(piece.data(), piece.size()) == piece.size();
-             });
-        ok = ok && Layout(streamName, size, &head, &tail) && out.write(tail) == tail.size() &&
-             out.seek(0) && out.write(head) == head.size() && out.flush();
-        out.close();
-        ok = ok && out.error() == QFileDevice::NoError;
-    }
-    if (ok)
-        ok = std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) ==
-             0;
-    if (!ok) QFile::remove(tmp);
+    SafeFileWriter out(path);
+    // The stream follows the header, which is written last: it depends on the size.
+    qint64 size = 0;
+    bool ok = out.Write(head) && produce([&out, &size](QByteArrayView piece) {
+                  size += piece.size();
+                  return out.Write(piece);
+              });
+    ok = ok && Layout(streamName, size, &head, &tail) && out.Write(tail) && out.Seek(0) &&
+         out.Write(head) && out.Commit();
+    // What failed without the disk's saying so was the stream's maker: it tells its caller.
+    if (!ok && why) *why = out.Cause();
     return ok;
 }
 

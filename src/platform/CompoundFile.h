@@ -27,15 +27,19 @@ enum class CompoundStatus {
 CompoundStatus ReadCompoundStream(const QString& path, const QStringList& names, QByteArray* data,
                                   QString* found = nullptr, QString* why = nullptr);
 
-// Writes a compound file holding the one stream `streamName` with `data`: first to
-// "<path>.TMP", then renamed over `path`. The name has 1 to 31 characters, none of / \ : !.
-// False when anything failed; the target is then left as it was and the temporary file removed.
-bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& data);
+// Writes a compound file holding the one stream `streamName` with `data` in place of `path`,
+// through a hidden temporary beside it (SafeFileWriter). The name has 1 to 31 characters,
+// none of / \ : !. False when anything failed; the target is then left as it was, nothing
+// else is left behind, and `why` (when given) holds the cause of a failed write in the user's
+// words ("" when the stream's maker failed).
+bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& data,
+                       QString* why = nullptr);
 
 // The same with the stream's bytes handed over in pieces: `produce` calls its argument with
 // each piece in order and returns false when it failed (or the argument did).
 using CompoundStreamWriter = std::function<bool(QByteArrayView piece)>;
 bool WriteCompoundFile(const QString& path, const QString& streamName,
-                       const std::function<bool(const CompoundStreamWriter& write)>& produce);
+                       const std::function<bool(const CompoundStreamWriter& write)>& produce,
+                       QString* why = nullptr);
 
 }  // namespace bw

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 
 #include "platform/RegularFile.h"
+#include "platform/SafeFiles.h"
 #include "platform/TextCodec.h"
 
 namespace bw {
@@ -308,18 +308,10 @@ QByteArray CsvExportBytes(const QList<QStringList>& table) {
     return out;
 }
 
-bool WriteCsvFile(const QString& path, const QList<QStringList>& table) {
-    const QString tmp = path + QStringLiteral(".TMP");
-    QFile f(tmp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    QByteArray bytes = CsvExportBytes(table);
-    bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    ok = ok && f.error() == QFileDevice::NoError;
-    if (ok)
-        ok = std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) ==
-             0;
-    if (!ok) QFile::remove(tmp);
+bool WriteCsvFile(const QString& path, const QList<QStringList>& table, QString* why) {
+    SafeFileWriter out(path);
+    const bool ok = out.IsOpen() && out.Write(CsvExportBytes(table)) && out.Commit();
+    if (!ok && why) *why = out.Cause();
     return ok;
 }
 

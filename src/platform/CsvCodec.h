@@ -106,8 +106,10 @@ bool ReadCsvFile(const QString& path, const QString& lineBreakMark, QList<QStrin
 // The bytes of the export of a table of texts (rows of cells).
 QByteArray CsvExportBytes(const QList<QStringList>& table);
 
-// Writes the export to "<path>.TMP" and renames it over `path`. True only when the whole
-// file was written and is in place; on failure the target is left as it was.
-bool WriteCsvFile(const QString& path, const QList<QStringList>& table);
+// Writes the export in place of `path` through a hidden temporary beside it (SafeFileWriter).
+// True only when the whole file was written and is in place; on failure the target is left as
+// it was, nothing else is left behind, and `why` (when given) holds the cause in the user's
+// words.
+bool WriteCsvFile(const QString& path, const QList<QStringList>& table, QString* why = nullptr);
 
 }  // namespace bw

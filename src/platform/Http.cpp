@@ -1,6 +1,5 @@
 #include "platform/Http.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 #include "platform/HttpTransfer.h"
@@ -48,32 +47,17 @@ HttpStatus transfer(const QUrl& url, int timeoutSec, const HttpCancelHook& cance
     return HttpTransfer(url, timeoutSec, cancelled, limit, limitsRef().cancelPollMs, sink);
 }
 
-// The body written to a temporary file beside `target`, checked on the disk (every byte
-// received is there) and only then renamed over the target; on any failure the temporary
-// file goes and the target stays as it was.
+// The body written through a temporary file beside `target` (SafeFileWriter), checked on the
+// disk (every byte received is there) and only then renamed over the target; on any failure
+// the temporary file goes and the target stays as it was.
 HttpStatus downloadInto(const QUrl& url, const QString& target, int timeoutSec,
                         const HttpCancelHook& cancelled) {
     if (target.isEmpty()) return HttpStatus::WriteFailed;
-    const QString tmp = CreateTemporaryBeside(target);
-    if (tmp.isEmpty()) return HttpStatus::WriteFailed;
-    QFile out(tmp);
-    qint64 written = 0;
-    HttpStatus s = HttpStatus::WriteFailed;
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        s = transfer(url, timeoutSec, cancelled, limitsRef().fileBytes,
-                     [&](const QByteArray& piece) {
-                         const qint64 n = out.write(piece);
-                         written += qMax<qint64>(0, n);
-                         return n == piece.size();
-                     });
-        const bool flushed = out.flush() && out.error() == QFileDevice::NoError;
-        out.close();
-        if (s == HttpStatus::Ok &&
-            (!flushed || out.error() != QFileDevice::NoError || QFileInfo(tmp).size() != written ||
-             !SyncFile(tmp) || !ReplaceFile(tmp, target)))
-            s = HttpStatus::WriteFailed;
-    }
-    if (s != HttpStatus::Ok) RemoveTemporary(tmp);
+    SafeFileWriter out(target);
+    if (!out.IsOpen()) return HttpStatus::WriteFailed;
+    HttpStatus s = transfer(url, timeoutSec, cancelled, limitsRef().fileBytes,
+                            [&out](const QByteArray& piece) { return out.Write(piece); });
+    if (s == HttpStatus::Ok && !out.Commit()) s = HttpStatus::WriteFailed;
     return s;
 }
 

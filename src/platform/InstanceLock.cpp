@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -39,7 +40,17 @@ InstanceLock::Result InstanceLock::TryLock(const QString& path) {
         return Result::CannotMake;
     }
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // The file there is opened; a missing one is made, never at the place a link of that
+        // name points to (which need not be the data folder, nor anything of ours).
+        int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
+            fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            struct stat st {};
+            if (::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+                return Result::LinkToNowhere;
+            continue;  // another start made it meanwhile
+        }
         if (fd < 0) {
             makeError_ = errno;
             return Result::CannotMake;

@@ -17,6 +17,8 @@ public:
         HeldElsewhere,  // another process, or another lock in this one, holds it
         CannotMake,     // the file cannot be made or opened (a folder that cannot be written,
                         // a disk without room for one more file): MakeError() tells why
+        LinkToNowhere,  // a link of that name points to nothing: it is left as it is (what
+                        // it was meant to point to is not the program's to know)
     };
 
     InstanceLock() = default;
@@ -25,9 +27,10 @@ public:
     // Gives the lock up.
     ~InstanceLock();
 
-    // Takes the lock on `path`, making the file when it is missing, and writes the process
-    // id, the program's name and the host's name into it, as QLockFile does (an empty file
-    // when the text cannot be written).
+    // Takes the lock on `path`, making the file when it is missing (never through a link of
+    // that name that points to nothing), and writes the process id, the program's name and
+    // the host's name into it, as QLockFile does (an empty file when the text cannot be
+    // written).
     Result TryLock(const QString& path);
     // The system's error (errno) of the last TryLock that ended in CannotMake.
     int MakeError() const { return makeError_; }

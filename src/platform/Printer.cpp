@@ -86,6 +86,21 @@ QString PdfFailure(const QString& file, const QString& cause) {
     return QStringLiteral("PDF文件“%1”没有写成（%2）").arg(QDir::toNativeSeparators(file), cause);
 }
 
+QString SpoolFailure(const QString& printer, qint64 bytes) {
+    QString cause = WriteFailureCause(QDir::tempPath(), bytes + 64 * 1024);
+    if (cause.isEmpty()) cause = QStringLiteral("写入时出错");
+    return QStringLiteral("打印机“%1”的打印文件没有写成（%2）").arg(printer, cause);
+}
+
+// A new spool file for a system printer's document, readable by the user alone; "" when none
+// could be made. Its name has no ".pdf" ending, so that the device stays the printer's own
+// (its paper and margins) while it writes the PDF into the file.
+QString NewSpoolFile() {
+    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("bellweft-spool-XXXXXX")));
+    file.setAutoRemove(false);
+    return file.open() ? file.fileName() : QString();
+}
+
 }  // namespace
 
 QStringList PrinterNames() {
@@ -121,7 +136,9 @@ void Printer::DiscardTemporary() {
 std::unique_ptr<Printer> Printer::Open(const QString& name) {
     std::unique_ptr<QPrinter> dev = Devices().open(name, name == kPdfPrinterName);
     if (!dev) return nullptr;
-    return std::make_unique<Printer>(std::move(dev), name);
+    auto printer = std::make_unique<Printer>(std::move(dev), name);
+    printer->spools_ = !printer->IsPdfFile();
+    return printer;
 }
 
 bool Printer::IsPdfFile() const {
@@ -195,11 +212,14 @@ bool Printer::Ready(QString* why) const {
     }
     const int state = Devices().state(name_);
     if (state < 0) {
-        if (why) *why = QStringLiteral("系统中没有打印机“%1”").arg(name_);
+        if (why) why->clear();
         return false;
     }
     if (state == QPrinter::Error || state == QPrinter::Aborted) {
-        if (why) *why = QStringLiteral("打印机“%1”已停止").arg(name_);
+        if (why) {
+            *why = Devices().stoppedText(name_);
+            if (why->isEmpty()) *why = QStringLiteral("打印机“%1”已停止工作").arg(name_);
+        }
         return false;
     }
     return true;
@@ -214,8 +234,17 @@ bool Printer::StartDoc() {
         const bool ready = Ready(&why);
         startingDoc_ = false;
         if (!ready) {
-            if (IsPdfFile()) lastError_ = why;
+            lastError_ = why;
             return false;
+        }
+        if (spools_) {
+            DiscardTemporary();
+            tempOutput_ = NewSpoolFile();
+            if (tempOutput_.isEmpty()) {
+                lastError_ = SpoolFailure(name_, 0);
+                return false;
+            }
+            Devices().setOutputFile(*device, tempOutput_);
         }
         if (IsPdfFile()) {
             DiscardTemporary();
@@ -241,6 +270,9 @@ bool Printer::StartDoc() {
     if (!Active() && IsPdfFile()) {
         DiscardTemporary();
         lastError_ = PdfFailure(lastOutput_, QStringLiteral("无法开始写入"));
+    } else if (!Active() && spools_) {
+        DiscardTemporary();
+        lastError_ = SpoolFailure(name_, 0);
     }
     return Active();
 }
@@ -286,10 +318,20 @@ bool Printer::SealDoc() {
     sealed_ = false;
     const bool begun = Active();
     if (!IsPdfFile()) {
-        // A system printer takes the document only as it ends; until then it must be there.
-        if (!begun || !Ready()) {
+        // The printer must still be there; its spool file then is written whole.
+        QString why;
+        if (!begun || !Ready(&why)) {
+            if (begun) lastError_ = why;
             KillDoc();
             return false;
+        }
+        if (spools_) {
+            EndDoc();
+            if (!PdfComplete(tempOutput_)) {
+                lastError_ = SpoolFailure(name_, QFileInfo(tempOutput_).size());
+                DiscardTemporary();
+                return false;
+            }
         }
         sealed_ = true;
         return true;
@@ -318,9 +360,21 @@ bool Printer::SealDoc() {
 
 bool Printer::DeliverDoc() {
     if (!std::exchange(sealed_, false)) return false;
-    if (!IsPdfFile()) {
+    if (!IsPdfFile() && !spools_) {
         EndDoc();
         return !Devices().inError(*device);
+    }
+    if (spools_) {
+        // The job carries the paper the document was drawn on, as a print dialog's job would.
+        const JobOptions options = {
+            {"media", device->pageLayout().pageSize().key().toUtf8()},
+            {"sides", "one-sided"},
+        };
+        QString why;
+        const bool taken = Devices().submitPdf(name_, tempOutput_, docName_, options, &why) > 0;
+        DiscardTemporary();
+        if (!taken) lastError_ = why;
+        return taken;
     }
     const QString tmp = std::exchange(tempOutput_, QString());
     if (ReplaceFile(tmp, lastOutput_)) return true;

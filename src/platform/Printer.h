@@ -3,7 +3,9 @@
 // drawing target over a QPrinter with its device name, paper size, orientation, new page and
 // end of document. Besides the printers the system offers (CUPS on Linux) there is always
 // the PDF file printer, which writes each print job into a PDF file, so that the program
-// prints on a machine without a printer.
+// prints on a machine without a printer. A system printer's document is drawn into a spool
+// file and handed to the scheduler as one job, whose answer is checked: a job the printer
+// refuses has not gone out.
 //
 // Coordinates start at the corner of the printable area as the printer reports it; the PDF
 // file printer has no margins, so there it is the paper's corner. Width() and Height() give
@@ -45,14 +47,16 @@ struct PrinterDevice {
 
 class Printer : private detail::PrinterDevice, public DrawTarget {
 public:
-    // A printer over a prepared device, listed under `name`.
+    // A printer over a prepared device, listed under `name`, which hands each document over
+    // as the device does.
     Printer(std::unique_ptr<QPrinter> device, const QString& name);
     ~Printer() override;
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
 
-    // The printer of that name set up for printing: a system printer, or the PDF file
-    // printer (A4 portrait, no margins). Null when the system has no printer of that name.
+    // The printer of that name set up for printing: a system printer (its documents spooled
+    // and handed to the scheduler), or the PDF file printer (A4 portrait, no margins). Null
+    // when the system has no printer of that name.
     static std::unique_ptr<Printer> Open(const QString& name);
 
     QString DeviceName() const { return name_; }
@@ -86,7 +90,8 @@ public:
 
     // Whether the printer can take a job now, without printing anything: a system printer
     // must still be known to the system and not stopped; the PDF file printer's folder must
-    // be writable. `why` receives the reason when not.
+    // be writable. `why` receives the reason when not, naming a stopped printer as paused or
+    // stopped; it is left empty for a printer the system no longer knows (not connected).
     virtual bool Ready(QString* why = nullptr) const;
 
     // Begins the document, or the page that NewPage left pending. False when the job cannot
@@ -102,18 +107,21 @@ public:
     // (the record of the bills on it) can be written between them. SealDoc ends the drawing
     // and readies the document without handing it over: the PDF file printer writes the
     // whole file under its temporary name onto the disk, a system printer must still be
-    // ready. False when the document cannot go out: it is dropped, LastError says why where
-    // there is a reason of its own; true at once when it is sealed already. Not for a
-    // document inside a command.
+    // ready, and its spool file is written whole. False when the document cannot go out: it
+    // is dropped, LastError says why where there is a reason of its own; true at once when it
+    // is sealed already. Not for a document inside a command.
     bool SealDoc();
     // Hands the sealed document over: the PDF file takes its name, a system printer's job
-    // goes to the spooler. False when it did not go out (nothing sealed, the file could not
-    // take its name, the printer reported an error); LastError says why where it can.
+    // goes to the scheduler with the document's name as its title and its paper as its media.
+    // False when it did not go out (nothing sealed, the file could not take its name, the
+    // scheduler refused the job or could not be reached); LastError says why where it can,
+    // naming the printer and the scheduler's reason.
     bool DeliverDoc();
     // Drops the document begun or sealed; the PDF file printer leaves no file behind.
     void KillDoc();
-    // Why the last StartDoc, FinishDoc or EndCommand failed, naming the file and the cause;
-    // "" when the printer gave no reason of its own (it is not connected).
+    // Why the last StartDoc, SealDoc, DeliverDoc, FinishDoc or EndCommand failed, naming the
+    // file or the printer and the cause; "" when the printer gave no reason of its own (it is
+    // not connected).
     QString LastError() const { return lastError_; }
 
     // One command the user gave that may end several documents (a reprint of several bills,
@@ -140,7 +148,8 @@ private:
     QString outputFile_;
     QString lastOutput_;
     QString docName_;
-    QString tempOutput_;  // the PDF file being written, until it takes its name
+    QString tempOutput_;   // the PDF file being written, until it takes its name or goes out
+    bool spools_ = false;  // a system printer: documents spooled, handed to the scheduler
     QString lastError_;
     bool startingDoc_ = false;  // Ready() asked by StartDoc, which writes its own probe
     int commandDepth_ = 0;

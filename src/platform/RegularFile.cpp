@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/FileNameBytes.h"
+#include "platform/SystemErrors.h"
 
 namespace bw {
 
@@ -25,22 +26,8 @@ QString causeOf(mode_t mode) {
 }  // namespace
 
 QString ReadErrorCause(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return QStringLiteral("文件不存在");
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("没有读取这个文件的权限");
-        case ELOOP:
-            return QStringLiteral("链接绕成了圈，指不到文件");
-        case ENAMETOOLONG:
-            return QStringLiteral("文件名太长");
-        case EIO:
-            return QStringLiteral("读取出错（磁盘或设备故障）");
-        default:
-            return QStringLiteral("文件打不开");
-    }
+    return error == ENOENT || error == ENOTDIR ? QStringLiteral("文件不存在")
+                                               : SystemErrorInWords(error);
 }
 
 QString FileNotReadText(const QString& path, const QString& cause) {

@@ -17,9 +17,9 @@ bool IsRegularFile(const QString& path);
 // a regular file.
 QString NotRegularFileCause(const QString& path);
 
-// The system's error `error` on opening or reading a file, in the user's words: "文件不存在",
-// "没有读取这个文件的权限", "链接绕成了圈，指不到文件", "文件名太长", "读取出错（磁盘或设备故障）",
-// or "文件打不开" for any other.
+// The system's error `error` on opening or reading a file, in the user's words: "文件不存在"
+// for a file that is not there, else as SystemErrorInWords says it ("没有权限",
+// "链接成环或层数太多", "磁盘读写出错", …).
 QString ReadErrorCause(int error);
 
 // The line a message names a file it could not read by: "文件“<path>”：<cause>" (the path as

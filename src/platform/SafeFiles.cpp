@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/RegularFile.h"
+#include "platform/SystemErrors.h"
 
 namespace bw {
 
@@ -34,10 +36,6 @@ QString native(const QString& path) {
 QString WriteErrorCause(int error, const QString& folder, bool* folderShut) {
     if (folderShut) *folderShut = false;
     switch (error) {
-        case ENOSPC:
-        case EFBIG:
-        case EDQUOT:
-            return QStringLiteral("磁盘空间已满");
         case EACCES:
         case EPERM:
         case EROFS:
@@ -45,35 +43,9 @@ QString WriteErrorCause(int error, const QString& folder, bool* folderShut) {
         case ENOTDIR:
             if (folderShut) *folderShut = true;
             return QStringLiteral("文件夹“%1”不能写入").arg(native(folder));
-        case ENAMETOOLONG:
-            return QStringLiteral("文件名太长");
         default:
-            return QString::fromLocal8Bit(std::strerror(error));
+            return SystemErrorInWords(error);
     }
-}
-
-QString WriteFailureCause(const QString& folder, qint64 bytes) {
-    const QByteArray probe =
-        QFile::encodeName(QDir(folder).filePath(QStringLiteral(".bellweft-probe-XXXXXX")));
-    std::vector<char> name(probe.constData(), probe.constData() + probe.size() + 1);
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return WriteErrorCause(errno, folder);
-    // Writing as much as the failed file needed shows whether the space is there.
-    const std::vector<char> block(64 * 1024, 0);
-    int err = 0;
-    for (qint64 left = std::max<qint64>(bytes, 1); left > 0 && !err;) {
-        const ssize_t n =
-            ::write(fd, block.data(), size_t(std::min<qint64>(left, qint64(block.size()))));
-        if (n < 0) {
-            if (errno != EINTR) err = errno;
-        } else {
-            left -= n;
-        }
-    }
-    if (!err && ::fsync(fd) != 0) err = errno;
-    ::close(fd);
-    ::unlink(name.data());
-    return err ? WriteErrorCause(err, folder) : QString();
 }
 
 namespace {
@@ -159,6 +131,51 @@ QString TemporaryFileName(const QString& fileName) {
     return temporaryName(fileName, QStringLiteral("XXXXXX"));
 }
 
+namespace {
+
+// A new empty file named as a temporary for `fileName` in `folder`, locked (the open file
+// that holds the lock, its name in `tmp`); -1 with errno set when none could be made.
+int openLockedTemporary(const QString& folder, const QString& fileName, mode_t mode, QString* tmp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *tmp = QDir(folder).filePath(temporaryName(fileName, randomLetters()));
+        const QByteArray name = QFile::encodeName(*tmp);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        // A start cleaning up may have taken the new file for a stale one before it was
+        // locked: it is then removed, and another name is tried.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, name)) return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
+QString WriteFailureCause(const QString& folder, qint64 bytes) {
+    // The probe is a temporary like any other: one left by a kill goes with the rest.
+    QString probe;
+    const int fd = openLockedTemporary(folder, QStringLiteral("bellweft-probe"), 0600, &probe);
+    if (fd < 0) return WriteErrorCause(errno, folder);
+    // Writing as much as the failed file needed shows whether the space is there.
+    const std::vector<char> block(64 * 1024, 0);
+    int err = 0;
+    for (qint64 left = std::max<qint64>(bytes, 1); left > 0 && !err;) {
+        const ssize_t n =
+            ::write(fd, block.data(), size_t(std::min<qint64>(left, qint64(block.size()))));
+        if (n < 0) {
+            if (errno != EINTR) err = errno;
+        } else {
+            left -= n;
+        }
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+    ::unlink(QFile::encodeName(probe).constData());
+    ::close(fd);
+    return err ? WriteErrorCause(err, folder) : QString();
+}
+
 QString CreateTemporaryBeside(const QString& target, QString* why) {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -168,26 +185,19 @@ QString CreateTemporaryBeside(const QString& target, QString* why) {
     struct stat old {};
     const mode_t mode =
         ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 0666) : 0666;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString tmp = QDir(folder).filePath(temporaryName(info.fileName(), randomLetters()));
-        const QByteArray name = QFile::encodeName(tmp);
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            const int err = errno;
-            if (why) *why = WriteFailureCause(folder, 0);
-            if (why && why->isEmpty()) *why = WriteErrorCause(err, folder);
-            return QString();
-        }
-        // A start cleaning up may have taken the new file for a stale one before it was
-        // locked: it is then removed, and another name is tried.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, name)) {
-            hold(tmp, fd);
-            return tmp;
-        }
-        ::close(fd);
+    QString tmp;
+    const int fd = openLockedTemporary(folder, info.fileName(), mode, &tmp);
+    if (fd >= 0) {
+        hold(tmp, fd);
+        return tmp;
     }
-    if (why) *why = QStringLiteral("无法在文件夹“%1”中建立临时文件").arg(native(folder));
+    const int err = errno;
+    if (why && err == EEXIST) {
+        *why = QStringLiteral("无法在文件夹“%1”中建立临时文件").arg(native(folder));
+    } else if (why) {
+        *why = WriteFailureCause(folder, 0);
+        if (why->isEmpty()) *why = WriteErrorCause(err, folder);
+    }
     return QString();
 }
 
@@ -256,19 +266,100 @@ QString failureOf(const QString& target, qint64 bytes) {
 
 }  // namespace
 
-bool WriteFileSafely(const QString& target, const QByteArray& bytes, QString* why) {
-    const QString tmp = CreateTemporaryBeside(target, why);
-    if (tmp.isEmpty()) return false;
-    QFile out(tmp);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-              out.write(bytes) == bytes.size() && out.flush();
-    out.close();
-    ok = ok && out.error() == QFileDevice::NoError && QFileInfo(tmp).size() == bytes.size() &&
-         SyncFile(tmp) && ReplaceFile(tmp, target);
-    if (!ok) {
-        RemoveTemporary(tmp);
-        if (why) *why = failureOf(target, bytes.size());
+SafeFileWriter::SafeFileWriter(const QString& target) : target_(target) {
+    tmp_ = CreateTemporaryBeside(target, &cause_);
+    if (tmp_.isEmpty()) {
+        failed_ = Step::Create;
+        return;
     }
+    fd_ = ::open(QFile::encodeName(tmp_).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) fail(Step::Create, errno);
+}
+
+SafeFileWriter::~SafeFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tmp_.isEmpty()) RemoveTemporary(tmp_);
+}
+
+void SafeFileWriter::fail(Step step, int error) {
+    if (failed_ != Step::None) return;
+    failed_ = step;
+    const QString folder = QFileInfo(target_).absolutePath();
+    if (step == Step::Place) {
+        cause_ =
+            QStringLiteral("“%1”无法替换：%2").arg(native(target_), WriteErrorCause(error, folder));
+    } else if (error != 0) {
+        cause_ = WriteErrorCause(error, folder);
+    } else {
+        // Nothing the system said: the disk is asked again for as much as was written.
+        cause_ = failureOf(target_, end_);
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tmp_.isEmpty()) RemoveTemporary(tmp_);
+    tmp_.clear();
+}
+
+bool SafeFileWriter::writeOut(const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd_, data, size_t(size), off_t(at_));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail(Step::Write, n < 0 ? errno : 0);
+            return false;
+        }
+        data += n;
+        size -= n;
+        at_ += n;
+        end_ = std::max(end_, at_);
+    }
+    return true;
+}
+
+bool SafeFileWriter::Write(QByteArrayView bytes) {
+    return fd_ >= 0 && writeOut(bytes.data(), bytes.size());
+}
+
+bool SafeFileWriter::Seek(qint64 offset) {
+    if (fd_ < 0) return false;
+    at_ = offset;
+    return true;
+}
+
+QString SafeFileWriter::Seal() {
+    if (fd_ < 0) return QString();
+    struct stat st {};
+    if (::fsync(fd_) != 0) {
+        fail(Step::Write, errno);
+        return QString();
+    }
+    if (::fstat(fd_, &st) != 0 || st.st_size != end_) {
+        fail(Step::Write, 0);
+        return QString();
+    }
+    // A file system over the network may tell of a failed write only now.
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
+        fail(Step::Write, errno);
+        return QString();
+    }
+    return std::exchange(tmp_, QString());
+}
+
+bool SafeFileWriter::Commit() {
+    const QString sealed = Seal();
+    if (sealed.isEmpty()) return false;
+    if (ReplaceFile(sealed, target_)) return true;
+    tmp_ = sealed;  // removed with the failure
+    fail(Step::Place, errno);
+    return false;
+}
+
+bool WriteFileSafely(const QString& target, const QByteArray& bytes, QString* why) {
+    SafeFileWriter out(target);
+    const bool ok = out.Write(bytes) && out.Commit();
+    if (!ok && why) *why = out.Cause();
     return ok;
 }
 
@@ -280,28 +371,30 @@ QString CopyToTemporaryBeside(const QString& from, const QString& to, QString* w
         if (why) *why = QStringLiteral("无法读取“%1”：%2").arg(native(from), notRead);
         return QString();
     }
-    const QString tmp = CreateTemporaryBeside(to, why);
-    if (tmp.isEmpty()) return QString();
-    QFile out(tmp);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    SafeFileWriter out(to);
+    bool ok = out.IsOpen();
     while (ok && !in.atEnd()) {
         const QByteArray chunk = in.read(256 * 1024);
-        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+        if (chunk.isEmpty()) {
+            if (why) *why = QStringLiteral("无法读取“%1”").arg(native(from));
+            return QString();
+        }
+        ok = out.Write(chunk);
     }
-    ok = ok && out.flush();
-    out.close();
-    if (ok && out.error() == QFileDevice::NoError && SyncFile(tmp)) return tmp;
-    RemoveTemporary(tmp);
-    if (why) *why = failureOf(to, in.size());
-    return QString();
+    const QString tmp = ok ? out.Seal() : QString();
+    if (tmp.isEmpty() && why) *why = out.Cause();
+    return tmp;
 }
 
 bool CopyFileSafely(const QString& from, const QString& to, QString* why) {
     const QString tmp = CopyToTemporaryBeside(from, to, why);
     if (tmp.isEmpty()) return false;
     if (ReplaceFile(tmp, to)) return true;
+    const int err = errno;
     RemoveTemporary(tmp);
-    if (why) *why = failureOf(to, QFileInfo(from).size());
+    if (why)
+        *why = QStringLiteral("“%1”无法替换：%2")
+                   .arg(native(to), WriteErrorCause(err, QFileInfo(to).absolutePath()));
     return false;
 }
 

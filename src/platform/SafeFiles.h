@@ -6,16 +6,18 @@
 // temporary is locked while it is written, so that one left behind by a write cut off (a
 // crash, a power cut) is told apart and removed, and one being written never is; its name
 // carries a mark of the program's own, so that no file of the user's is taken for one.
+// Every file the program writes goes this way (SafeFileWriter), whatever writes it.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace bw {
 
 // The reason, in the user's words, why a file of `bytes` bytes cannot be written into
-// `folder` now: "磁盘空间已满", "文件夹“…”不能写入", "文件名太长" or the system's own text.
-// "" when such a file can be written after all (the failure has passed). Leaves nothing
-// behind.
+// `folder` now: "磁盘空间已满", "文件夹“…”不能写入", "文件名太长" or another system error in
+// words (SystemErrorInWords). "" when such a file can be written after all (the failure has
+// passed). Leaves nothing behind (its probe is a temporary of CreateTemporaryBeside's kind).
 QString WriteFailureCause(const QString& folder, qint64 bytes);
 
 // The reason, in the user's words, for the system's error `error` on a write into `folder`,
@@ -60,6 +62,50 @@ bool PlaceNewFile(const QString& tmp, const QString& target);
 
 // Whether the open file `fd` is still the file named `path` (not removed, nor replaced).
 bool StillNamed(int fd, const QByteArray& path);
+
+// A file written in place of `target` through a temporary beside it (CreateTemporaryBeside):
+// written in order, or at places sought, then checked on the disk (every byte there,
+// flushed) and put in place in one step (ReplaceFile). The target stays as it was until
+// then; a writer dropped unfinished, or that failed, leaves nothing behind.
+class SafeFileWriter {
+public:
+    // The step a write failed at: making the temporary, writing it (or flushing it to the
+    // disk), putting it in place.
+    enum class Step { None, Create, Write, Place };
+
+    // Makes the temporary (IsOpen() tells whether it was made).
+    explicit SafeFileWriter(const QString& target);
+    // Removes the temporary unless it was put in place or handed on by Seal().
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // Writes `bytes` where the last write or Seek left off. False once anything failed.
+    bool Write(QByteArrayView bytes);
+    // Goes to `offset` from the file's start, for the next Write.
+    bool Seek(qint64 offset);
+    // Puts the file, written whole and flushed to the disk, in place of the target.
+    bool Commit();
+    // Flushes the file to the disk and checks it, then hands its temporary on, still held,
+    // for the caller to put in place (ReplaceFile, PlaceNewFile) or remove (RemoveTemporary).
+    // "" when that failed.
+    QString Seal();
+
+    // Where it failed (Step::None while nothing has), and why in the user's words
+    // ("磁盘空间已满", "文件夹“…”不能写入", "“…”无法替换：目标是文件夹", …).
+    Step FailedStep() const { return failed_; }
+    QString Cause() const { return cause_; }
+
+private:
+    void fail(Step step, int error);
+    bool writeOut(const char* data, qint64 size);
+
+    QString target_, tmp_, cause_;
+    int fd_ = -1;
+    qint64 at_ = 0, end_ = 0;  // where the next byte goes, and the end of the file
+    Step failed_ = Step::None;
+};
 
 // Writes `bytes` in place of `target` through a temporary file beside it, checked on the disk
 // (every byte there, flushed) before the rename. False when that failed, with nothing left

@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 
+#include "platform/SafeFiles.h"
 #include "platform/SqlText.h"
 #include "platform/VbNumbers.h"
 
@@ -640,17 +642,24 @@ void Connection::SetTicker(std::function<void()> tick) {
         this);
 }
 
+namespace {
+const QString& fullDisk() {
+    static const QString words = QStringLiteral("磁盘空间已满");
+    return words;
+}
+}  // namespace
+
 QString FailureInWords(int code, int systemError) {
     // The errno stays from the last call the system refused: it speaks for a failed write only.
     if ((code & 0xff) == SQLITE_IOERR &&
         (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT))
-        return QStringLiteral("磁盘空间已满");
+        return fullDisk();
     switch (code & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return QStringLiteral("另一个程序正在使用数据文件，请关闭它后再试");
         case SQLITE_FULL:
-            return QStringLiteral("磁盘空间已满");
+            return fullDisk();
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_CANTOPEN:
@@ -661,6 +670,17 @@ QString FailureInWords(int code, int systemError) {
         default:
             return QStringLiteral("数据文件读写出错");
     }
+}
+
+QString FailureInWords(const Connection& c) {
+    const int code = c.LastErrorCode();
+    const QString words = FailureInWords(code, c.LastSystemError());
+    // A failed commit reaches the engine's caller with the system's error long gone (a write
+    // refused for want of room reads as a mere I/O error): the disk of the file is asked
+    // again, for room for a modest journal.
+    if ((code & 0xff) != SQLITE_IOERR || words == fullDisk() || c.Path().isEmpty()) return words;
+    const QString cause = WriteFailureCause(QFileInfo(c.Path()).absolutePath(), 1024 * 1024);
+    return cause == fullDisk() ? cause : words;
 }
 
 // ---- Recordset ----------------------------------------------------------------------

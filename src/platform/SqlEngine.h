@@ -227,6 +227,11 @@ QString ColumnText(const char* utf8, int bytes);
 // "数据文件已损坏", anything else "数据文件读写出错". Never the engine's text.
 QString FailureInWords(int code, int systemError = 0);
 
+// The same for the last call that failed on `c` (its code and errno). An I/O error whose errno
+// is gone (as after a failed commit) is looked into again on the disk of the file: a disk
+// without room for one more MiB is named as full.
+QString FailureInWords(const Connection& c);
+
 // Escapes "\", "%" and "_" for use inside a LIKE pattern written with ESCAPE '\'.
 QString LikeLiteral(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "platform/XlsWriter.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/BiffCodec.h"
@@ -174,19 +175,28 @@ QByteArray xf(int fontIndex, bool style, int used, bool borders, int fill) {
     return b;
 }
 
+// The sheet's used range, rows by columns (the rows counted up to one past an .xls sheet's).
+std::pair<int, int> usedRange(const XlsSheetContent& sheet) {
+    if (sheet.cells.text) return {sheet.cells.rowCount, sheet.cells.columnCount};
+    const int rowCount = static_cast<int>(std::min<qsizetype>(sheet.rows.size(), kMaxRows + 1));
+    int colCount = 0;
+    for (int r = 0; r < rowCount; ++r)
+        colCount = static_cast<int>(std::max<qsizetype>(colCount, sheet.rows[r].size()));
+    return {rowCount, colCount};
+}
+
+bool fitsASheet(const XlsSheetContent& sheet) {
+    const auto [rows, cols] = usedRange(sheet);
+    return rows <= kMaxRows && cols <= kMaxCols;
+}
+
 }  // namespace
 
 bool BuildXlsWorkbook(const XlsSheetContent& sheet,
                       const std::function<bool(QByteArrayView piece)>& write) {
     const bool inPlace = static_cast<bool>(sheet.cells.text);
-    int rowCount = static_cast<int>(std::min<qsizetype>(sheet.rows.size(), kMaxRows + 1));
-    int colCount = 0;
-    if (inPlace) {
-        rowCount = sheet.cells.rowCount;
-        colCount = sheet.cells.columnCount;
-    }
-    for (int r = 0; r < rowCount && !inPlace; ++r)
-        colCount = static_cast<int>(std::max<qsizetype>(colCount, sheet.rows[r].size()));
+    const std::pair<int, int> range = usedRange(sheet);
+    const int rowCount = range.first, colCount = range.second;
     if (rowCount > kMaxRows || colCount > kMaxCols) return false;
 
     // Shared strings: each cell's index into the table is found once here (-1: empty).
@@ -359,10 +369,17 @@ QByteArray BuildXlsWorkbook(const XlsSheetContent& sheet) {
     return built ? stream : QByteArray();
 }
 
-bool WriteXlsFile(const QString& path, const XlsSheetContent& sheet) {
-    return WriteCompoundFile(path, QStringLiteral("Workbook"), [&sheet](const auto& write) {
-        return BuildXlsWorkbook(sheet, write);
-    });
+bool WriteXlsFile(const QString& path, const XlsSheetContent& sheet, QString* why) {
+    if (!fitsASheet(sheet)) {
+        if (why)
+            *why = QStringLiteral("表格超出了Excel工作表的大小（最多%1行、%2列）")
+                       .arg(kMaxRows)
+                       .arg(kMaxCols);
+        return false;
+    }
+    return WriteCompoundFile(
+        path, QStringLiteral("Workbook"),
+        [&sheet](const auto& write) { return BuildXlsWorkbook(sheet, write); }, why);
 }
 
 }  // namespace bw

@@ -50,9 +50,11 @@ QByteArray BuildXlsWorkbook(const XlsSheetContent& sheet);
 bool BuildXlsWorkbook(const XlsSheetContent& sheet,
                       const std::function<bool(QByteArrayView piece)>& write);
 
-// Writes the workbook to "<path>.TMP" and renames it over `path`. True only when the
-// whole file was written and is in place; on failure the target is left as it was.
-bool WriteXlsFile(const QString& path, const XlsSheetContent& sheet);
+// Writes the workbook in place of `path` through a hidden temporary beside it
+// (SafeFileWriter). True only when the whole file was written and is in place; on failure the
+// target is left as it was, nothing else is left behind, and `why` (when given) holds the
+// cause in the user's words (a sheet too large for an .xls sheet, a full disk, …).
+bool WriteXlsFile(const QString& path, const XlsSheetContent& sheet, QString* why = nullptr);
 
 // The colour of header rows, as red, green, blue.
 constexpr int kXlsHeaderRed = 255, kXlsHeaderGreen = 192, kXlsHeaderBlue = 128;

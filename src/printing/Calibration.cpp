@@ -62,11 +62,19 @@ bool DrawCalibrationPattern() {
     printer.SetDocName(QStringLiteral("校验图形"));
     printer.SetOrientation(kPortrait);
     printer.SetPageSize(QPageSize(QPageSize::A4));
-    if (!printer.StartDoc()) return false;
-    printer.SetScaleMode(ScaleUnit::Millimeters);
-    // No offsets: the square shows where the printer puts 10 mm from its origin.
-    printer.FilledBox(10, 10, 20, 20, QColor(0, 0, 0));
-    return printer.FinishDoc();
+    bool printed = printer.StartDoc();
+    if (printed) {
+        printer.SetScaleMode(ScaleUnit::Millimeters);
+        // No offsets: the square shows where the printer puts 10 mm from its origin.
+        printer.FilledBox(10, 10, 20, 20, QColor(0, 0, 0));
+        printed = printer.FinishDoc();
+    }
+    if (printed) return true;
+    // A sheet that did not come out would be measured in vain.
+    printer.KillDoc();
+    dlg::MsgBox(JobFailure(printer) + QStringLiteral("，校验图形没有打印！"),
+                dlg::OkOnly | dlg::Exclamation);
+    return false;
 }
 
 Margin::Margin(QWidget* parent) : QDialog(parent) {

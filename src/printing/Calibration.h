@@ -18,7 +18,9 @@ namespace bw {
 void PrintCalibrationPage();
 
 // Prints the test sheet on the current printer after asking whether A4 paper is loaded.
-// Nothing when no printer was chosen (ChosenItem empty). True when the sheet was printed.
+// Nothing when no printer was chosen (ChosenItem empty). True when the sheet was printed;
+// when the printer did not take it (a PDF file that cannot be written, a queue that refuses
+// the job) the clerk is told why (JobFailure) and that the sheet was not printed.
 bool DrawCalibrationPattern();
 
 // The offset a text in the dialog's boxes stands for, in millimetres: a decimal number with

@@ -149,7 +149,7 @@ bool SaveJPG(const DibSection& dib, const QString& fileName, int quality, QStrin
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "jpg");
         writer.setQuality(quality);
-        if (!writer.write(dib.Image())) return fail(writer.errorString());
+        if (!writer.write(dib.Image())) return fail(QStringLiteral("图片无法编码为JPEG"));
     }
     QString why;
     if (!WriteFileSafely(fileName, bytes, &why)) return fail(why);

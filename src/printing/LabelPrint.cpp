@@ -9,6 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/Printer.h"
 #include "platform/VbNumbers.h"
+#include "printing/BillRefusal.h"
 #include "printing/LabelCells.h"
 #include "printing/TextOverflow.h"
 #include "store/BoxControl.h"
@@ -53,6 +54,29 @@ private:
     int orientation_;
 };
 
+// Tells the clerk of the first label whose barcode would print another text than its record
+// holds (BarcodeRefusal), naming the record by its number in the batch; true when one does.
+bool TellBarcodeRefused(const std::vector<LabelSheet>& sheets) {
+    const Grid& batch = *MF().MSF[1];
+    for (const LabelSheet& sheet : sheets) {
+        for (size_t i = 0; i < sheet.cells.size() && i < sheet.bills.size(); ++i) {
+            const Refusal refused = BarcodeRefusal(sheet.bills[i]);
+            if (refused.IsEmpty()) continue;
+            // A label past the records carries the bill shown.
+            const long long row = sheet.cells[i].dataRow;
+            const QString where =
+                row < batch.Rows()
+                    ? QStringLiteral("第%1条记录的标签中").arg(row - batch.FixedRows() + 1)
+                    : QStringLiteral("标签中");
+            dlg::MsgBox(
+                where + refused.cause + QStringLiteral("，标签都没有打印！") + refused.advice,
+                dlg::OkOnly | dlg::Exclamation);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The picture files of a command's labels that could not be read, named in one message when
 // the command is over, however it ended.
 class TellUnreadPictures {
@@ -85,16 +109,17 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
             *stoppedAt += QStringLiteral("的第") + QString::number((n - 1) % copies + 1) +
                           QStringLiteral("份");
     };
-    // The labels of every page are filled first, and text that runs out of its box is asked
-    // about before anything goes to the printer.
-    std::vector<LabelSheet> sheets;
-    const LabelMedium medium = PaperMedium();
+    // The labels of every page are filled first; a barcode that would not carry its text
+    // refuses them all, and text that runs out of its box is asked about, before anything
+    // goes to the printer.
     // The boxes filled from the records name no picture: the command names them once.
     const PictureMessagesHeld held;
+    std::vector<LabelSheet> sheets;
+    for (long long page = first; page <= last; ++page) sheets.push_back(SheetOf(page));
+    if (TellBarcodeRefused(sheets)) return true;
+    const LabelMedium medium = PaperMedium();
     OverflowQuestion question;
-    for (long long page = first; page <= last; ++page) {
-        sheets.push_back(SheetOf(page));
-        const LabelSheet& sheet = sheets.back();
+    for (const LabelSheet& sheet : sheets) {
         for (size_t i = 0; i < sheet.cells.size(); ++i) {
             const LabelCell& c = sheet.cells[i];
             const QString box = OverflowingLabelBox(printer, medium, c.w, c.h, sheet.bills[i]);

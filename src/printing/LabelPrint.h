@@ -23,8 +23,11 @@ class Printer;
 // 1..200 rows print nothing. Each label carries the bill its record makes in a batch print
 // (LabelBills). Before anything is printed, a label text that runs past the bottom of its
 // box is asked about once for the command (OverflowQuestion); 否 prints nothing and gives
-// true. A picture file of a label that is there but cannot be read leaves its spot blank,
-// and once the pages went out one message names such files with their causes
+// true. Before that, a label whose barcode would print another text than its record holds
+// (BarcodeRefusal) refuses the command: nothing is printed, the clerk is told the record's
+// number in the batch and the box ("第2条记录的标签中“编号”的条码…，标签都没有打印！"), and
+// true is given. A picture file of a label that is there but cannot be read leaves its spot
+// blank, and once the pages went out one message names such files with their causes
 // (UnreadPictures). False only when the printer could not take the job; then
 // `stoppedAt` (when given) tells the page and copy where it stopped, "停在第n页标签…", or ""
 // when every page was printed but the file could not be finished. The printer's paper is

@@ -36,12 +36,9 @@ void ShowIndicator() {
     if (mf.PPS && mf.HS1) mf.PPS->setText(LabelPageIndicator(mf.HS1->value(), lastPage));
 }
 
-// The printer's own reason (a PDF file names the file and the cause) or no connection, and
-// where the printing stopped.
+// Why the printer did not take the job (JobFailure) and where the printing stopped.
 void TellJobFailed(const Printer& printer, const QString& stoppedAt) {
-    QString text = printer.LastError();
-    if (text.isEmpty())
-        text = QStringLiteral("没有正常连接打印机“") + printer.DeviceName() + QStringLiteral("”");
+    QString text = JobFailure(printer);
     if (!stoppedAt.isEmpty()) text += QStringLiteral("，") + stoppedAt;
     text += printer.IsPdfFile() ? QStringLiteral("，标签都没有打印！")
                                 : QStringLiteral("，标签没有打印完！");

@@ -28,14 +28,12 @@
 
 namespace bw {
 
-namespace {
-
-// The printer's own reason when it gave one (a PDF file that could not be written names the
-// file and the cause), otherwise the printer is taken as not connected.
 QString JobFailure(const Printer& printer) {
     if (!printer.LastError().isEmpty()) return printer.LastError();
     return QStringLiteral("没有正常连接打印机“") + printer.DeviceName() + QStringLiteral("”");
 }
+
+namespace {
 
 void TellJobFailed(const Printer& printer, bool saveHistory) {
     QString text = JobFailure(printer) + QStringLiteral("，单据没有打印");
@@ -199,7 +197,7 @@ bool PrintBillSequence(int count, const std::function<void(int)>& load) {
     int stoppedAt = 0;
     for (int i = 0; i < count; ++i) {
         if (load) load(i);
-        QString cause = BillRefusal();
+        QString cause = BillRefusal().cause;
         if (cause.isEmpty() && !(RenderCopies(printer) && printer.FinishDoc()))
             cause = JobFailure(printer);
         if (!cause.isEmpty()) {
@@ -249,7 +247,7 @@ struct BatchEnd {
     int records = 0;
     int printed = 0;      // the first bills of the batch, recorded and drawn
     int stoppedAt = 0;    // the record the batch stopped at; 0 when it ran to the end
-    QString refused;      // why that record's bill was refused
+    Refusal refused;      // why that record's bill was refused
     QString notRecorded;  // why that record's bill could not be recorded
 };
 
@@ -258,8 +256,8 @@ struct BatchEnd {
 QString BatchEndText(const BatchEnd& end) {
     if (end.stoppedAt == 0 || end.printed >= end.records) return QString();
     QString text;
-    const bool refused = !end.refused.isEmpty(), notRecorded = !end.notRecorded.isEmpty();
-    if (refused) text += end.refused + QStringLiteral("，");
+    const bool refused = !end.refused.IsEmpty(), notRecorded = !end.notRecorded.isEmpty();
+    if (refused) text += end.refused.cause + QStringLiteral("，");
     if (notRecorded)
         text += QStringLiteral("第%1张单据不能记入历史记录（").arg(end.stoppedAt) +
                 end.notRecorded + QStringLiteral("），");
@@ -270,7 +268,7 @@ QString BatchEndText(const BatchEnd& end) {
     if (end.printed > 0)
         text += QStringLiteral("此前的") + QString::number(end.printed) +
                 QStringLiteral("张单据已经打印并记入历史记录。");
-    if (refused) text += kRefusalAdvice;
+    if (refused) text += end.refused.advice;
     return text;
 }
 
@@ -284,11 +282,11 @@ bool DrawBatch(RecordedPrint& print, Printer& printer, Grid& grid, BatchEnd& end
         LoadBatchRow(grid, grid.FixedRows() + i - 1);
         end.refused = BillRefusal();
         // The batch is one document: declined, none of its bills reaches the printer.
-        if (end.refused.isEmpty() &&
+        if (end.refused.IsEmpty() &&
             !question.Allows(OverflowingTextBox(printer), QStringLiteral("第%1张单据").arg(i)))
             return false;
-        if (!end.refused.isEmpty() || !print.Record()) {
-            if (end.refused.isEmpty()) end.notRecorded = print.Cause();
+        if (!end.refused.IsEmpty() || !print.Record()) {
+            if (end.refused.IsEmpty()) end.notRecorded = print.Cause();
             end.stoppedAt = i;
             return true;
         }

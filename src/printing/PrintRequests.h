@@ -8,6 +8,8 @@
 
 namespace bw {
 
+class Printer;
+
 // The printer choice dialog's mode word for choosing the printer.
 inline const QString kChoosePrinterMode = QStringLiteral("选择打印机");
 
@@ -15,17 +17,24 @@ inline const QString kChoosePrinterMode = QStringLiteral("选择打印机");
 // The chosen printer's name, or "" when the user cancelled or the printer is not ready.
 QString ChoosePrinter(bool withCopies);
 
+// Why the printer did not take a job, for the clerk: its own reason when it gave one (a PDF
+// file that could not be written names the file and the cause, a system printer the
+// scheduler's reason), otherwise the printer is taken as not connected
+// ("没有正常连接打印机“X”").
+QString JobFailure(const Printer& printer);
+
 // Prints the open bill in PrintCopies copies and, with saveHistory, records it; the bill goes
 // to the printer only once its record is written (RecordedPrint). With askPrinter the printer
 // is asked for first and the document is ended here: drawn and readied, then recorded, then
 // handed over. Otherwise the record is committed first, then the bill is drawn with a new page
 // after it, and the caller ends the document. False when the user cancelled the printer
-// choice, when the bill is refused (BillRefusal: an amount that is no amount or does not fit
-// its digit cells), when, asked with askPrinter before the printer about a text that runs
-// past the bottom of its box (OverflowingTextBox), the clerk answered 否, when the printer
-// could not take the job (a PDF file that could not be written is named with the cause) or
-// when the history could not take the bill (another program holding the data file, a full
-// disk): in all these cases nothing is printed nor recorded, and the user is told why.
+// choice, when the bill is refused (BillRefusal: an amount that is no amount, does not fit its
+// digit cells or its capitals, a barcode that would not carry its text), when, asked with
+// askPrinter before the printer about a text that runs past the bottom of its box
+// (OverflowingTextBox), the clerk answered 否, when the printer could not take the job (a PDF
+// file that could not be written is named with the cause) or when the history could not take
+// the bill (another program holding the data file, a full disk): in all these cases nothing is
+// printed nor recorded, and the user is told why.
 bool PrintBill(bool askPrinter, bool saveHistory);
 
 // Prints `count` bills one after another on the printer chosen before, each as a document of

@@ -202,9 +202,13 @@ void SelPrinter::COM_Click(int index) {
     Printer& printer = CurrentPrinter();
     const bool toPdf = printer.IsPdfFile() && ChosenItem == kPdfPrinterName;
     if (toPdf) printer.SetOutputFile(pdfFile);
-    // The connection test: the printer must be able to take a job; nothing is printed.
-    if (!printer.Ready()) {
-        dlg::MsgBox(QStringLiteral("没有正常连接打印机！"), dlg::OkOnly);
+    // The connection test: the printer must be able to take a job; nothing is printed. A
+    // system printer that is paused or stopped is named so.
+    QString why;
+    if (!printer.Ready(&why)) {
+        const bool named = !printer.IsPdfFile() && !why.isEmpty();
+        dlg::MsgBox(named ? why + QStringLiteral("！") : QStringLiteral("没有正常连接打印机！"),
+                    dlg::OkOnly);
         ChosenItem.clear();
     } else if (toPdf && !pdfFile.isEmpty()) {
         SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("PdfFolder"),

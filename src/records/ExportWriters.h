@@ -1,8 +1,8 @@
 #pragma once
 // The workbook writer behind the grid export: a table of texts to a one-sheet Excel workbook,
-// written as "<path>.TMP" first and put in the place of `path` only once it is complete, so
-// that a failed export leaves an existing file as it was. (The CSV file is written by
-// platform/CsvCodec.)
+// written through a hidden temporary beside `path` (platform/SafeFiles) and put in its place
+// only once it is complete, so that a failed export leaves an existing file as it was. (The
+// CSV file is written by platform/CsvCodec.)
 
 #include <QList>
 #include <QString>
@@ -26,7 +26,8 @@ struct GridSheet {
 
 // Writes the sheet as an .xls workbook: text cells, the column widths, the header rows bold
 // on the fill colour RGB(255, 192, 128), thin borders over the used range. True only when
-// the whole file is in place.
-bool WriteGridWorkbook(const QString& path, const GridSheet& sheet);
+// the whole file is in place; `why` (when given) holds the cause of a failure in the user's
+// words.
+bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, QString* why = nullptr);
 
 }  // namespace bw

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/ExportFolder.h"
 #include "common/GridFunctions.h"
 #include "common/Indicator.h"
 #include "platform/CsvCodec.h"
@@ -23,11 +24,32 @@ QList<int> visibleColumns(const Grid& grid) {
     return cols;
 }
 
+// A cell's text as the file holds it: a column's caption without the mark that sorting the
+// grid put after it, which tells how the rows were ordered and is no part of the name.
+QStringView fileText(const Grid& grid, int r, int c) {
+    const QString& text = grid.TextRef(r, c);
+    if (r == grid.FixedRows() - 1 && c >= grid.FixedCols()) return WithoutSortMark(text);
+    return text;
+}
+
+QString fileCell(const Grid& grid, int r, int c) {
+    const QString& text = grid.TextRef(r, c);
+    const QStringView kept = fileText(grid, r, c);
+    return kept.size() == text.size() ? text : kept.toString();
+}
+
 // Moves the progress window on in about a hundred steps: each step lets window messages
 // through, which a row-by-row advance would do ten thousand times.
 void advance(int done, int total) {
     const int chunk = std::max(1, total / 100);
     if (done % chunk == 0) UpdateProgress(chunk, QStringLiteral("pages"));
+}
+
+// The clerk's word on a file not written, with its cause when one is known.
+void tellNotSaved(const QString& why) {
+    dlg::MsgBox(why.isEmpty() ? QStringLiteral("文件保存出错！")
+                              : QStringLiteral("文件保存出错（") + why + QStringLiteral("）！"),
+                dlg::OkOnly | dlg::Exclamation);
 }
 
 }  // namespace
@@ -39,7 +61,7 @@ QList<QStringList> VisibleGridCells(const Grid& grid) {
         if (grid.RowHeight(r) < 1) continue;
         QStringList row;
         row.reserve(cols.size());
-        for (int c : cols) row.push_back(grid.TextRef(r, c));
+        for (int c : cols) row.push_back(fileCell(grid, r, c));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -59,7 +81,7 @@ GridSheet GridWorkbookSheet(const Grid& grid, const QString& sheetName) {
     sheet.rowCount = static_cast<int>(rows.size());
     sheet.columnCount = static_cast<int>(cols.size());
     sheet.text = [&grid, rows = std::move(rows), cols](int r, int c) -> QStringView {
-        return grid.TextRef(rows[static_cast<size_t>(r)], cols[c]);
+        return fileText(grid, rows[static_cast<size_t>(r)], cols[c]);
     };
     for (int c : cols)
         sheet.columnWidths.push_back(grid.FixedRows() > 0 ? grid.ColWidth(c) / 123 : -1);
@@ -74,14 +96,16 @@ bool ExportGridToCsv(const Grid& grid, const QString& path) {
         if (grid.RowHeight(r) >= 1) {
             QStringList row;
             row.reserve(cols.size());
-            for (int c : cols) row.push_back(grid.TextRef(r, c));
+            for (int c : cols) row.push_back(fileCell(grid, r, c));
             rows.push_back(std::move(row));
         }
         advance(r + 1, grid.Rows());
     }
-    const bool written = WriteCsvFile(path, rows);
+    RememberExportFolder(path);
+    QString why;
+    const bool written = WriteCsvFile(path, rows, &why);
     CloseProgress();
-    if (!written) dlg::MsgBox(QStringLiteral("文件保存出错！"), dlg::OkOnly | dlg::Exclamation);
+    if (!written) tellNotSaved(why);
     return written;
 }
 
@@ -89,9 +113,11 @@ bool ExportGridToXls(const Grid& grid, const QString& path, const QString& sheet
     ShowProgress(QStringLiteral("正在将数据导出到EXCEL文件 …"), grid.Rows() - 1, 0);
     const GridSheet sheet = GridWorkbookSheet(grid, sheetName);
     UpdateProgress(1, QStringLiteral("pages"));
-    const bool written = WriteGridWorkbook(path, sheet);
+    RememberExportFolder(path);
+    QString why;
+    const bool written = WriteGridWorkbook(path, sheet, &why);
     CloseProgress();
-    if (!written) dlg::MsgBox(QStringLiteral("文件保存出错！"), dlg::OkOnly | dlg::Exclamation);
+    if (!written) tellNotSaved(why);
     return written;
 }
 

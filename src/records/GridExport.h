@@ -1,7 +1,8 @@
 #pragma once
 // Export of a grid's visible cells to a file the user names: a CSV file or an Excel
 // workbook. Rows of height 0 and columns of width 0 (hidden keys, bill numbers) never leave
-// the program; visible fixed rows are exported, as headers in the workbook.
+// the program; visible fixed rows are exported, as headers in the workbook. A caption that
+// sorting the grid marked ("金额△") is written as the column's name, without the mark.
 
 #include <QList>
 #include <QString>
@@ -31,12 +32,13 @@ GridSheet GridWorkbookSheet(const Grid& grid, const QString& sheetName);
 bool ExportGrid(Grid& grid, const QString& sheetName);
 
 // Writes the visible cells as CSV (ExportWriters.h); an existing file is replaced only by a
-// whole new one. On failure (a full disk) shows "文件保存出错！", as the workbook writer
-// does, and returns false.
+// whole new one, and the folder is remembered for the next start to clean
+// (RememberExportFolder). On failure shows "文件保存出错（cause）！"
+// ("文件保存出错（磁盘空间已满）！"), as the workbook writer does, and returns false.
 bool ExportGridToCsv(const Grid& grid, const QString& path);
 
-// Writes the grid as a workbook with one sheet of that name; on failure shows
-// "文件保存出错！" and returns false.
+// Writes the grid as a workbook with one sheet of that name, as the CSV writer does; on
+// failure shows "文件保存出错（cause）！" and returns false.
 bool ExportGridToXls(const Grid& grid, const QString& path, const QString& sheetName);
 
 }  // namespace bw

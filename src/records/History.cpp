@@ -24,6 +24,16 @@ int LastBillNumber(const QString& format) {
     return last;
 }
 
+int CountBills(const QString& format) {
+    Recordset rs;
+    if (!OpenRecordset(rs, QStringLiteral("SELECT COUNT(DISTINCT ID) FROM 历史 WHERE Fmt=?"),
+                       {format}))
+        return -1;
+    const int count = rs.RecordCount() > 0 ? rs.Value(0).toInt() : 0;
+    CloseRecordset(rs);
+    return count;
+}
+
 namespace {
 
 constexpr int kRowsPerStatement = 100;

@@ -20,6 +20,9 @@ int SaveBillToHistory(const QString& format);
 // were recorded for did not go out. False when the file refused.
 bool DeleteBills(const QString& format, int first, int last);
 
+// The number of the format's bills in the history; -1 when the file refused the read.
+int CountBills(const QString& format);
+
 // The largest bill number of the format; 0 when it has none.
 int LastBillNumber(const QString& format);
 

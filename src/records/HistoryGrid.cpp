@@ -23,8 +23,10 @@ namespace bw {
 
 namespace {
 
-// The grid keeps the format of its last load beside the Tag, which others clear.
+// The grid keeps the format of its last load beside the Tag, which others clear, and whether
+// that load left bills out.
 const char* const kShownFormat = "historyFormat";
+const char* const kLeftOut = "historyLeftOut";
 
 // Advancing the progress window lets window messages through; a long load advances it in
 // about a hundred steps.
@@ -229,6 +231,7 @@ void LoadHistoryGrid(Grid& grid, const QString& format, int limit) {
         row = grid.FixedRows() - 1;
         grid.SetTag(QString());
     }
+    grid.setProperty(kLeftOut, read && taken < count);
     if (mf.COM.count(25)) mf.SetCommandEnabled(mf.COM[25], read && taken < count);
     grid.SetRows(row + 1);
     progress.Flush();
@@ -250,6 +253,10 @@ void LoadHistoryGrid(Grid& grid, const QString& format, int limit) {
 
 QString HistoryGridFormat(const Grid& grid) {
     return grid.property(kShownFormat).toString();
+}
+
+bool HistoryGridLeavesBillsOut(const Grid& grid) {
+    return grid.property(kLeftOut).toBool();
 }
 
 bool HistoryGridMatchesFormat(const Grid& grid) {

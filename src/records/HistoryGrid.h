@@ -53,6 +53,10 @@ void LoadHistoryGrid(Grid& grid, const QString& format, int limit);
 // The format whose bills the grid shows; "" before its first load.
 QString HistoryGridFormat(const Grid& grid);
 
+// True when the grid's last load left out bills of its format (the first view of a long
+// history), so that the grid holds only part of the history.
+bool HistoryGridLeavesBillsOut(const Grid& grid);
+
 // True when the grid shows the open format's bills or has none to act on; otherwise says
 // so to the user and returns false.
 bool HistoryGridMatchesFormat(const Grid& grid);

@@ -3,7 +3,8 @@
 
 namespace bw {
 
-// Fills the records' door: default records and the batch rows after the batch grid changed.
+// Fills the records' door: default records, the batch rows after the batch grid changed and
+// the count of a format's bills in the history.
 void InstallRecordsServices();
 
 }  // namespace bw

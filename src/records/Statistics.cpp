@@ -173,8 +173,16 @@ void markCondition(const StatsRequest& r, std::vector<BillDate>* bills) {
         if (!std::binary_search(meeting.begin(), meeting.end(), b.bill)) b.bill = -b.bill;
 }
 
-// The amount of each counted bill (in bill order): the sum of its amount boxes, capitals
-// read back, a currency sign and thousands separators left out. Only the amount rows are
+// An amount in whole fen, as a double: sums of whole numbers are exact while they stay below
+// 2^53 fen, where adding the amounts themselves (0.1 has no exact double) drifts by fractions
+// of a fen that a long history makes visible.
+double inFen(double amount) {
+    return RoundHalfEven(amount * 100);
+}
+
+// The amount of each counted bill (in bill order) in fen: the sum of its amount boxes, each
+// to the fen, capitals read back, a currency sign and thousands separators left out. Only
+// the amount rows are
 // read: through the amount boxes' index when the bills in range are many, else through the
 // format's bill numbers from the first counted bill to the last.
 void readAmounts(const StatsRequest& r, const std::vector<BillDate>& counted,
@@ -206,7 +214,7 @@ void readAmounts(const StatsRequest& r, const std::vector<BillDate>& counted,
         QString v = CapitalsToAmount(row.Text(1), dataType);
         v.remove(u',');
         if (!CurrencySign.isEmpty()) v.remove(CurrencySign);
-        (*amounts)[static_cast<size_t>(it - counted.begin())] += Val(v);
+        (*amounts)[static_cast<size_t>(it - counted.begin())] += inFen(Val(v));
         return true;
     });
 }
@@ -316,6 +324,8 @@ std::vector<StatsRow> ComputeStatistics(const StatsRequest& r, QString* refusal)
         rows.push_back({p.toString(pattern), 0});
     for (size_t i : order)
         rows[static_cast<size_t>(rowOf(periodOf(counted[i].date)))].value += amounts[i];
+    if (!r.countBills)
+        for (StatsRow& row : rows) row.value /= 100;
     return rows;
 }
 

@@ -28,7 +28,8 @@ struct BillDate {
     QDate date;
 };
 
-// One row of the result: the period ("YYYY-MM-DD" or "YYYY-MM") and its value.
+// One row of the result: the period ("YYYY-MM-DD" or "YYYY-MM") and its value, an amount
+// being the nearest double to its exact sum in fen.
 struct StatsRow {
     QString period;
     double value = 0;
@@ -59,7 +60,8 @@ std::vector<BillDate> BillsInRange(const StatsRequest& request);
 inline constexpr qint64 kMaxStatsRows = 36525;
 
 // The number of bills or the sum of the amount box per period, every period from the first
-// bill to the last included (periods without bills hold 0). Only the date and amount rows
+// bill to the last included (periods without bills hold 0). Each amount counts to the fen and
+// the sums are taken in whole fen, so that they are exact to the fen. Only the date and amount rows
 // are read. Empty when no bill counts; empty too when the periods from the first bill to the
 // last are more than kMaxStatsRows: then nothing is computed and `refusal` (when given)
 // receives the message that the range is too long to count by day (by month).

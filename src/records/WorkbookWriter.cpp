@@ -5,14 +5,14 @@
 
 namespace bw {
 
-bool WriteGridWorkbook(const QString& path, const GridSheet& sheet) {
+bool WriteGridWorkbook(const QString& path, const GridSheet& sheet, QString* why) {
     XlsSheetContent content;
     content.name = sheet.name;
     content.cells = {sheet.rowCount, sheet.columnCount, sheet.text};
     content.textSuffix = sheet.textSuffix;
     content.columnWidths = sheet.columnWidths;
     content.headerRows = sheet.headerRows;
-    return WriteXlsFile(path, content);
+    return WriteXlsFile(path, content, why);
 }
 
 }  // namespace bw

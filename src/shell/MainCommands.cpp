@@ -35,6 +35,7 @@
 #include "records/GridExport.h"
 #include "records/GridSearch.h"
 #include "records/History.h"
+#include "records/HistoryExport.h"
 #include "records/HistoryGrid.h"
 #include "records/RecordsServices.h"
 #include "records/ui/AnalyseWindow.h"
@@ -222,7 +223,7 @@ void MainWindow::COM_Click(int index) {
             DeleteAllHistoryRows(*MF().MSF[2]);
             break;
         case 23:
-            ExportGrid(*MF().MSF[2], QStringLiteral("Bellweft打印历史数据"));
+            ExportHistoryGrid(*MF().MSF[2]);
             break;
         case 25:
             LoadHistoryGrid(*MF().MSF[2], MF().CurrentFormat(), 0);

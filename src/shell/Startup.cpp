@@ -1,10 +1,12 @@
 #include "shell/Startup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 
 #include "common/Database.h"
+#include "common/ExportFolder.h"
 #include "common/Globals.h"
 #include "common/Indicator.h"
 #include "common/Params.h"
@@ -47,7 +49,15 @@ bool AcquireInstanceLock(QString* why) {
     if (lock().IsLocked() && lock().FileName() == path) return true;
     const InstanceLock::Result taken = lock().TryLock(path);
     // Only a lock held by another process means another copy runs; a lock file that cannot
-    // be made is named by its cause: a folder that cannot be written, a full disk, ...
+    // be made is named by its cause: a folder that cannot be written, a full disk, a link
+    // pointing nowhere in its place (left as it is: it is not the program's) ...
+    if (taken == InstanceLock::Result::LinkToNowhere && why) {
+        *why = QStringLiteral(
+                   "锁文件“%1”是指向“%2”的链接，而“%2”不存在。程序没有改动它，"
+                   "请查看后删除这个链接，再启动程序！")
+                   .arg(QDir::toNativeSeparators(path),
+                        QDir::toNativeSeparators(QFile::symLinkTarget(path)));
+    }
     if (taken == InstanceLock::Result::CannotMake && why) {
         bool folderShut = false;
         const QString cause = WriteErrorCause(lock().MakeError(), AppPath(), &folderShut);
@@ -84,13 +94,16 @@ bool Main(const QStringList& arguments) {
         return false;
     }
     // What writes cut off by a crash or a power cut left behind, and no running copy writes:
-    // in the data folder, Temp, Output with its sub-folders and the folder of the last PDF
-    // file chosen (any other folder is cleaned by the next write into it).
+    // in the data folder, Temp, Output with its sub-folders, the folder of the last PDF file
+    // chosen and that of the last export (any other folder is cleaned by the next write into
+    // it).
     RemoveStaleTemporaries(AppPath());
     RemoveStaleTemporaries(AppFile(QStringLiteral("Temp")));
     RemoveStaleTemporaries(AppFile(kPdfOutputFolder), true);
     if (const QString pdfFolder = RememberedPdfFolder(); !pdfFolder.isEmpty())
         RemoveStaleTemporaries(pdfFolder);
+    if (const QString exportFolder = RememberedExportFolder(); !exportFolder.isEmpty())
+        RemoveStaleTemporaries(exportFolder);
     // A damaged data file is kept as it is and nothing opens over it; a database made now
     // takes its name with the ready formats in it (the store's door gives them to the
     // check), so that a new user sees a bill whenever this start is cut off.

@@ -22,8 +22,9 @@ void UpgradeFmtSchema();
 // One running program per data folder: takes the lock file in the data folder and keeps it
 // for the life of the process (on a full disk too, where its text cannot be written). False
 // when another running program holds it, or when the lock file cannot be made; `why` then
-// names the cause: the data folder that cannot be written, or the lock file and why
-// ("磁盘空间已满", ...); it stays as it was when another program holds the lock.
+// names the cause: the data folder that cannot be written, the lock file and why
+// ("磁盘空间已满", ...), or a link in the lock file's place that points nowhere (left as it
+// is); it stays as it was when another program holds the lock.
 bool AcquireInstanceLock(QString* why = nullptr);
 // Gives the lock up (a start that ends early; tests that start the program more than once in
 // one process).

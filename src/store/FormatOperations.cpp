@@ -254,6 +254,14 @@ bool SaveFormatAs(QString& newName) {
     return true;
 }
 
+QString DeleteFormatQuestion(const QString& format, int bills) {
+    QString q = QStringLiteral("您确定要删除格式：“") + format + QStringLiteral("”？");
+    if (bills == 0) return q;
+    q += bills > 0 ? QStringLiteral("\n该格式的%1张已打印单据的历史记录将一并删除，").arg(bills)
+                   : QStringLiteral("\n该格式已打印单据的历史记录将一并删除，");
+    return q + QStringLiteral("如需保留，请先打开该格式，在历史记录页导出记录。");
+}
+
 bool DeleteFormat(QString& name) {
     MainForm& mf = MF();
     ChosenItem = name.isEmpty() ? chooseFormat(false) : name;
@@ -265,7 +273,9 @@ bool DeleteFormat(QString& name) {
                     dlg::OkOnly | dlg::Exclamation);
         return false;
     }
-    if (dlg::MsgBox(QStringLiteral("您确定要删除格式：“") + f + QStringLiteral("”？"),
+    // Without the history above this floor (its tests) the number is not known here.
+    const auto& countBills = Doors().records.countBills;
+    if (dlg::MsgBox(DeleteFormatQuestion(f, countBills ? countBills(f) : 0),
                     dlg::YesNo | dlg::Question) != dlg::Yes)
         return false;
     bool ok = false;

@@ -49,9 +49,15 @@ void LoadFormatIntoView(QString& name);
 // a refused name, the overwrite declined, or a failure the user was told of).
 bool SaveFormatAs(QString& newName);
 
-// Deletes a format other than the current one (empty: asked) after the user confirmed,
-// with its history, default contents, mappings, rows and parameters, all or nothing. True
-// when it was deleted. The background picture file stays.
+// The question before the format is deleted, "您确定要删除格式：“<format>”？", followed,
+// when it has printed bills in the history (bills > 0, or < 0 when their number could not
+// be read), by a line saying that they go with it and how they can be kept.
+QString DeleteFormatQuestion(const QString& format, int bills);
+
+// Deletes a format other than the current one (empty: asked) after the user confirmed
+// (DeleteFormatQuestion, with the number of its bills in the history), with its history,
+// default contents, mappings, rows and parameters, all or nothing. True when it was deleted.
+// The background picture file stays.
 bool DeleteFormat(QString& name);
 
 }  // namespace bw

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "barcode/BarcodeStandard.h"
 #include "barcode/Code39.h"
 #include "barcode/EAN13.h"
 
@@ -82,6 +83,36 @@ TEST(EAN13, Modules) {
     int runs = 1;
     for (int i = 1; i < m.size(); ++i) runs += m[i] != m[i - 1];
     EXPECT_EQ(runs, 59);
+}
+
+// What each standard would print otherwise than it was typed is named; what it prints as
+// typed (a short run of digits padded, twelve digits given their check digit, small letters
+// in Code 39) is not.
+TEST(BarcodeTextFault, NamesWhatTheSymbolWouldChange) {
+    for (const char* text : {"6901234567892", "690123456789", "123", "0000000000000", ""})
+        EXPECT_EQ(BarcodeTextFault(kEAN13, text), "") << text;
+    EXPECT_EQ(BarcodeTextFault(kEAN13, "6901234567890"), "的校验位不对，校验位应为2");
+    EXPECT_EQ(BarcodeTextFault(kEAN13, "69012345678921"), "有14位数字，EAN-13码最多13位");
+    for (const char* text : {"BW-2026-0001", "978-7-111-12345-6", " 6901234567892", "６9"})
+        EXPECT_EQ(BarcodeTextFault(kEAN13, text), "含有数字以外的字符，EAN-13码只能印数字") << text;
+
+    for (const char* text : {"bw-2026-0001", "*SN$100%*", "A*B", ""})
+        EXPECT_EQ(BarcodeTextFault(kCode39, text), "") << text;
+    const QString only = "，39码只能印数字、英文字母和- % $ *";
+    EXPECT_EQ(BarcodeTextFault(kCode39, "12.5"), "含有39码不能印的字符“.”" + only);
+    EXPECT_EQ(BarcodeTextFault(kCode39, "AB C"), "含有39码不能印的字符“ ”" + only);
+    // Letters that only upper-casing turns into the set's are not carried as typed.
+    EXPECT_EQ(BarcodeTextFault(kCode39, "fıle"), "含有39码不能印的字符“ı”" + only);
+    EXPECT_EQ(BarcodeTextFault(kCode39, "编号1"), "含有39码不能印的字符“编”" + only);
+
+    // The largest QR symbol holds 2953 bytes of text that is no digits or capitals.
+    EXPECT_EQ(BarcodeTextFault(kQRCode, QString(984, QChar(0x4E2D))), "");
+    EXPECT_EQ(BarcodeTextFault(kQRCode, QString(985, QChar(0x4E2D))),
+              "太长（2955个字节），二维码容纳不下");
+    EXPECT_EQ(BarcodeTextFault(kQRCode, QString(7089, u'7')), "");
+    EXPECT_NE(BarcodeTextFault(kQRCode, QString(7090, u'7')), "");
+
+    EXPECT_EQ(BarcodeTextFault(5, "BW-2026-0001"), "");  // a standard that draws nothing
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ TEST(Code39Decode, InvalidCharacterShowsTheMessageAndStops) {
 }
 
 TEST(EAN13Decode, SeveralNumbers) {
-    const QString texts[] = {"6901234567892", "9787111123453", "978-7-111-12345-6",
-                             "123",           "4006381333931", "5901234123457"};
+    const QString texts[] = {"6901234567892", "9787111123453", "978-7-111-12345-6", "123",
+                             "4006381333931", "5901234123457", "690123456789"};
     for (const QString& text : texts) {
         Page page;
         ASSERT_TRUE(DrawEAN13(page.target, text, 10, 10, 25, 50, 10, true));

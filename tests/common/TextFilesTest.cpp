@@ -38,10 +38,13 @@ protected:
 TEST_F(TextFilesTest, WritesGbkReplacesTheOldFileAndReadsUtf8) {
     const QString path = dir_.filePath("进账单.vfm");
     writeBytes(path, "old content");
+    writeBytes(path + ".TMP", "the clerk's own");  // a name the program once wrote through
     const QString text = QStringLiteral("进账单】★【210】★【99\r\n收款人");
     ASSERT_TRUE(SaveTextFile(text, path));
     EXPECT_EQ(readBytes(path), ToAnsi(text));
-    EXPECT_FALSE(QFile::exists(path + ".TMP"));
+    EXPECT_EQ(readBytes(path + ".TMP"), "the clerk's own");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"进账单.vfm", "进账单.vfm.TMP"}));
     EXPECT_EQ(ReadTextFile(path, false), text);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(ReadTextFile(path, true), text);
@@ -56,7 +59,7 @@ TEST_F(TextFilesTest, FailureIsReportedAndNoOtherFileIsWritten) {
     const QString path = dir_.filePath("busy.vfm");
     ASSERT_TRUE(QDir().mkpath(path + "/inside"));
     EXPECT_EQ(WriteTextFile("text", path), -7);
-    EXPECT_FALSE(QFile::exists(path + ".TMP"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     EXPECT_FALSE(SaveTextFile("text", path));
     EXPECT_FALSE(QFile::exists(path + "1"));
     EXPECT_FALSE(QFile::exists(path + "11"));

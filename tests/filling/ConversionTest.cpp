@@ -120,6 +120,10 @@ TEST(HoldsAmount, TakesEveryConvertedAmountButNoTextWithALetter) {
                 const QString out = ConvertValue(t, QString::fromUtf8(in), ctx).text;
                 EXPECT_TRUE(HoldsAmount(t, out, sign))
                     << sign.toStdString() << " " << t << " " << out.toStdString();
+                // Of these only 1e20 is beyond what capitals write, left in figures.
+                EXPECT_EQ(AmountBeyondCapitals(t, out, ctx),
+                          IsCapitalsDataType(t) && QString::fromUtf8(in) == u"1e20")
+                    << t << " " << out.toStdString();
             }
             for (const char* in : others)
                 EXPECT_FALSE(HoldsAmount(t, QString::fromUtf8(in), sign)) << t << " " << in;
@@ -129,6 +133,25 @@ TEST(HoldsAmount, TakesEveryConvertedAmountButNoTextWithALetter) {
     EXPECT_FALSE(IsAmountDataType(0));
     EXPECT_TRUE(HoldsAmount(0, "12.5", "￥"));
     EXPECT_FALSE(HoldsAmount(0, "12abc3", "￥"));
+}
+
+// The capitals with units end below 10,000,000,000,000 yuan; the capital digits go on to
+// what the cells' 64-bit fen can hold. Beyond, the amount stays in figures and is told.
+TEST(AmountBeyondCapitals, TellsTheAmountsTheCapitalsLeaveInFigures) {
+    FixedContext ctx = context();
+    ctx.numCutMethod = NumCutHalfUp;  // the last one rounds up into the next place
+    for (double t : {103.0, 120.0})
+        for (const char* in : {"10000000000000", "-12345678901234", "￥12,345,678,901,234.00",
+                               "9999999999999.995"}) {
+            const QString out = ConvertValue(t, QString::fromUtf8(in), ctx).text;
+            EXPECT_EQ(out, QString::fromUtf8(in)) << t;
+            EXPECT_TRUE(AmountBeyondCapitals(t, out, ctx)) << t << " " << in;
+        }
+    EXPECT_FALSE(AmountBeyondCapitals(114.08, "12345678901234", ctx));
+    EXPECT_TRUE(AmountBeyondCapitals(121.1, "100000000000000000", ctx));
+    // No amount, or no capitals: not this rule's.
+    EXPECT_FALSE(AmountBeyondCapitals(103, "12o.50", ctx));
+    EXPECT_FALSE(AmountBeyondCapitals(104, "12345678901234", ctx));
 }
 
 TEST(ConvertValue, FollowsTheContext) {

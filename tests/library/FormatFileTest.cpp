@@ -139,7 +139,8 @@ TEST_F(FormatFile, ExportWritesTheFixtureByteForByteAndReportsFailures) {
         QFile::remove(BackgroundPicturePath("发票样例"));
         answers << folder_.file("no/such/folder/c.vfm");
         ExportFormatFile("发票样例");
-        EXPECT_EQ(answers.lastMessage(), "文件保存出错！");
+        EXPECT_EQ(answers.lastMessage(),
+                  "文件保存出错（文件夹“" + folder_.file("no/such/folder") + "”不能写入）！");
         writePicture(BackgroundPicturePath("发票样例"), Qt::blue);
     }
     {

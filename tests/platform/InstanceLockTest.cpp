@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -42,6 +43,29 @@ TEST(InstanceLock, OneHolderAtATimeAndTheFileGoesWithTheLast) {
     EXPECT_EQ(first.TryLock(path), R::Taken);
     EXPECT_EQ(first.TryLock("/proc/self/BWF.lock"), R::CannotMake);
     EXPECT_FALSE(first.IsLocked());
+}
+
+// A link of the lock file's name that points nowhere is not the program's: nothing is made
+// where it points, and it stays. A link to a lock file is followed, as before.
+TEST(InstanceLock, ALinkPointingNowhereIsNamedAndLeftAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("BWF.lock"), nowhere = dir.filePath("gone/BWF.lock"),
+                  elsewhere = dir.filePath("elsewhere.lock");
+    ASSERT_TRUE(QFile::link(nowhere, path));
+    InstanceLock lock;
+    EXPECT_EQ(lock.TryLock(path), R::LinkToNowhere);
+    EXPECT_FALSE(lock.IsLocked());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("gone")));  // where it points can be made now
+    EXPECT_EQ(lock.TryLock(path), R::LinkToNowhere);
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), nowhere);
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile(elsewhere).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    EXPECT_EQ(lock.TryLock(path), R::Taken);
+    InstanceLock other;
+    EXPECT_EQ(other.TryLock(elsewhere), R::HeldElsewhere);
 }
 
 TEST(InstanceLock, KeepsQtsLockFileOutAndIsKeptOutByIt) {

@@ -1,5 +1,7 @@
-// A bill printed through a real spooler: the private CUPS scheduler that tests/services/cups.sh
-// starts for the test run keeps every job of its queue as a file.
+// Bills printed through a real spooler: the private CUPS scheduler that tests/services/cups.sh
+// starts for the test run keeps every job of its capture queue as a file, and has a queue that
+// refuses jobs and one that is paused. A job the scheduler does not take leaves no history,
+// and the clerk is told of it, for a bill as for a calibration sheet or a label page.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QThread>
 
+#include "BreakingScheduler.h"
 #include "PrintTestSupport.h"
+#include "common/Globals.h"
+#include "printing/Calibration.h"
+#include "printing/LabelSettings.h"
 #include "printing/PrintRequests.h"
 #include "printing/SelPrinter.h"
 #include "records/History.h"
@@ -58,29 +65,65 @@ std::string SchedulerReport(const QString& dir) {
         .toStdString();
 }
 
-class Spooler : public PrintFixture {};
+// A cheque format of its own paper, named anew for each test so that its jobs are told apart
+// in the capture folder the tests share.
+class Spooler : public LabelFixture {
+protected:
+    void SetUp() override {
+        LabelFixture::SetUp();
+        const QString error = qEnvironmentVariable("BW_CUPS_ERROR");
+        if (!error.isEmpty())
+            FAIL() << "the private CUPS scheduler for the tests is not running: "
+                   << error.toStdString();
+        queue = qEnvironmentVariable("BW_CUPS_QUEUE");
+        dir = qEnvironmentVariable("BW_CUPS_CAPTURE_DIR");
+        if (queue.isEmpty() || dir.isEmpty())
+            GTEST_SKIP() << "no spooler in this run; ./test.sh starts one (tests/services/cups.sh)";
+        ASSERT_TRUE(PrinterNames().contains(queue)) << "the capture queue is not listed by Qt";
+        format = QStringLiteral("支票%1").arg(QDateTime::currentMSecsSinceEpoch());
+        NewFormat(format, 241, 93);
+        AddBox({.kind = 0, .caption = "收款人", .x = 20, .y = 30, .w = 80});
+        Show();
+        SetBoxValue(Text(1), "SPOOLED");
+        MF().mSetPaper->setChecked(true);
+    }
+    // Once the printer dialog is up: picks the queue, the copies typed, and presses OK.
+    static void Choose(const QString& name, const QString& copies = QStringLiteral("1")) {
+        InDialog([name, copies](SelPrinter* d) {
+            d->COMB->setCurrentText(name);
+            d->TT->setText(copies);
+            d->COM_Click(0);
+        });
+    }
+    int Bills() { return LastBillNumber(format); }
+    void Batch(const QStringList& names) {
+        std::vector<QStringList> records;
+        for (const QString& name : names) records.push_back({name});
+        FillBatch({1}, records);
+    }
+    // A bill and then a batch of two on the queue: neither goes out nor stays in the history,
+    // and each time the clerk is told `told`.
+    void NothingRecorded(const QString& name, const QString& told) {
+        ScriptedAnswers answers;
+        Choose(name);
+        EXPECT_FALSE(PrintBill(true, true));
+        EXPECT_TRUE(answers.lastMessage().startsWith(told + "，单据没有打印，也没有记入历史记录"))
+            << answers.lastMessage().toStdString();
+        EXPECT_EQ(Bills(), 0);
+
+        Batch({"甲", "乙"});
+        Choose(name);
+        PrintBatchBills();
+        EXPECT_EQ(answers.lastMessage(), told + "，本批单据没有打印，也没有记入历史记录！");
+        EXPECT_EQ(Bills(), 0);
+        EXPECT_EQ(WaitForJob(dir, format, 0), "");
+    }
+
+    QString queue, dir, format;
+};
 
 TEST_F(Spooler, ABillArrivesAtTheQueueOnPaperOfItsOwnSize) {
-    const QString error = qEnvironmentVariable("BW_CUPS_ERROR");
-    if (!error.isEmpty())
-        FAIL() << "the private CUPS scheduler for the tests is not running: "
-               << error.toStdString();
-    const QString queue = qEnvironmentVariable("BW_CUPS_QUEUE");
-    const QString dir = qEnvironmentVariable("BW_CUPS_CAPTURE_DIR");
-    if (queue.isEmpty() || dir.isEmpty())
-        GTEST_SKIP() << "no spooler in this run; ./test.sh starts one (tests/services/cups.sh)";
-    ASSERT_TRUE(PrinterNames().contains(queue)) << "the capture queue is not listed by Qt";
-
-    const QString format = QStringLiteral("支票%1").arg(QDateTime::currentMSecsSinceEpoch());
-    NewFormat(format, 241, 93);
-    AddBox({.kind = 0, .caption = "收款人", .x = 20, .y = 30, .w = 80});
-    Show();
-    SetBoxValue(Text(1), "SPOOLED");
-    MF().mSetPaper->setChecked(true);
-    InDialog([queue](SelPrinter* d) {
-        d->COMB->setCurrentText(queue);
-        d->COM_Click(0);
-    });
+    Choose(queue);
     ASSERT_TRUE(PrintBill(true, true));
     EXPECT_EQ(CurrentPrinter().DeviceName(), queue);
     EXPECT_EQ(LastBillNumber(format), 1);
@@ -97,6 +140,76 @@ TEST_F(Spooler, ABillArrivesAtTheQueueOnPaperOfItsOwnSize) {
     EXPECT_NEAR(pages[0].width, 241, 0.5);
     EXPECT_NEAR(pages[0].height, 93, 0.5);
     EXPECT_NE(FindWord(pages, "SPOOLED"), nullptr);
+}
+
+TEST_F(Spooler, ABatchArrivesAsOneJobWithEveryCopyOfEveryBill) {
+    Batch({"甲", "乙", "丙"});
+    Choose(queue, "2");
+    PrintBatchBills();
+    EXPECT_EQ(Bills(), 3);
+    const QString job = WaitForJob(dir, format, 120);
+    ASSERT_FALSE(job.isEmpty()) << SchedulerReport(dir);
+    EXPECT_EQ(PdfPageCount(job + ".data"), 6);
+    const auto pages = ReadPdf(job + ".data");
+    ASSERT_EQ(pages.size(), 6u);
+    EXPECT_NE(FindWord(pages, "甲", 2), nullptr);
+    EXPECT_NE(FindWord(pages, "丙", 6), nullptr);
+}
+
+TEST_F(Spooler, AQueueThatRefusesJobsLeavesNoHistoryAndSaysWhy) {
+    const QString refusing = qEnvironmentVariable("BW_CUPS_REFUSING_QUEUE");
+    ASSERT_FALSE(refusing.isEmpty());
+    // The administrator's reason (cupsreject -r) comes with the scheduler's.
+    NothingRecorded(refusing,
+                    "打印机“" + refusing + "”拒绝了打印任务：打印机已设为不接受打印任务（维修中）");
+}
+
+TEST_F(Spooler, ASchedulerBreakingOffTheHandOverLeavesNoHistory) {
+    {
+        BreakingScheduler breaking(qEnvironmentVariable("CUPS_SERVER"));
+        ASSERT_TRUE(breaking.Listening());
+        NothingRecorded(queue, "打印任务没有交到打印机“" + queue + "”：打印服务在接收任务时中断");
+        EXPECT_GE(breaking.Broken(), 2);
+    }
+    // The scheduler whole again: the bill goes out under the number it could not keep.
+    Choose(queue);
+    ASSERT_TRUE(PrintBill(true, true));
+    EXPECT_EQ(Bills(), 1);
+    EXPECT_FALSE(WaitForJob(dir, format, 120).isEmpty()) << SchedulerReport(dir);
+}
+
+// The print commands that record no bill tell the clerk of a refused job as the bill does.
+TEST_F(Spooler, ARefusedCalibrationSheetOrLabelPageIsTold) {
+    const QString refusing = qEnvironmentVariable("BW_CUPS_REFUSING_QUEUE");
+    ASSERT_FALSE(refusing.isEmpty());
+    const QString told =
+        "打印机“" + refusing + "”拒绝了打印任务：打印机已设为不接受打印任务（维修中）";
+    ScriptedAnswers answers;
+    answers << dlg::Yes;  // the A4 sheet is in the printer
+    Choose(refusing);
+    PrintCalibrationPage();
+    EXPECT_EQ(answers.lastMessage(), told + "，校验图形没有打印！");
+    ASSERT_NE(Margin::Current(), nullptr);
+    Margin::Current()->Comm_Click(1);
+
+    BuildLabelPage();
+    Batch({"甲", "乙"});
+    SetSheet(2, 1, 200, 50);
+    Choose(refusing);
+    CB_Click(14);
+    EXPECT_EQ(answers.lastMessage(), told + "，停在第1页标签，标签没有打印完！");
+    EXPECT_EQ(answers.messages().size(), 3);
+}
+
+TEST_F(Spooler, APausedQueueIsNamedAsPaused) {
+    const QString paused = qEnvironmentVariable("BW_CUPS_PAUSED_QUEUE");
+    ASSERT_FALSE(paused.isEmpty());
+    ScriptedAnswers answers;
+    Choose(paused);
+    EXPECT_FALSE(PrintBill(true, true));
+    EXPECT_EQ(answers.lastMessage(), "打印机“" + paused + "”已暂停打印！");
+    EXPECT_EQ(ChosenItem, "");
+    EXPECT_EQ(Bills(), 0);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "store/BoxLook.h"
 #include "store/BoxModel.h"
 #include "store/MainForm.h"
+#include "store/PictureBox.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -229,6 +230,53 @@ TEST_F(LabelPdf, EveryLabelsQrCodeReadsBack) {
         const QRectF symbol = DarkBox(page, dpi, QRectF(c * 100 + 55, r * 50 + 10, 40, 40));
         EXPECT_NEAR(symbol.left(), c * 100 + 60, 0.5) << i;
         EXPECT_NEAR(symbol.top(), r * 50 + 15, 0.5) << i;
+    }
+}
+
+// A record whose EAN-13 would print another number than it holds refuses the whole command,
+// whichever page it falls on: no file, and the clerk is told the record, the box and the
+// check digit it needs. Corrected, every page prints.
+TEST_F(LabelPdf, ABarcodeThatWouldNotCarryItsRecordsTextPrintsNoLabel) {
+    NewFormat("条码标签", 100, 50);
+    AddBox({.kind = 0, .caption = "收件人", .x = 10, .y = 5, .w = 60, .h = 8});
+    AddBox({.kind = 2, .caption = "编号", .x = 10, .y = 20, .w = 60, .h = 20});
+    Show();
+    BarcodeStandard() = kEAN13;
+    BuildLabelPage();
+    std::vector<QStringList> records = {
+        {"NAME1", "6901234567892"}, {"NAME2", "6901234567890"}, {"NAME3", "123"}};
+    FillBatch({1, 2001}, records);
+    SetSheet(1, 1, 100, 50);  // a page a record: the second on the second page
+    const QString file = QDir(ArtifactDir()).filePath("label-ean13-check-digit.pdf");
+    QFile::remove(file);
+    ScriptedAnswers answers;
+    ChoosePdf(file);
+    CB_Click(15);
+    EXPECT_EQ(answers.messages(),
+              QStringList{"第2条记录的标签中“编号”的条码“6901234567890”的校验位不对，校验位应为"
+                          "2，标签都没有打印！\r\n请改正条码的内容或格式的条码标准后再打印。"});
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(QDir(ArtifactDir())
+                  .entryList({".label-ean13-check-digit.pdf.*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+    // The bill shown keeps its own barcode.
+    EXPECT_EQ(Picture(1)->LinkItem, "");
+
+    records[1][1] = "6901234567892";
+    FillBatch({1, 2001}, records);
+    MF().HS1->setValue(0);
+    ChoosePdf(file);
+    CB_Click(15);
+    EXPECT_EQ(answers.messages().size(), 1);
+    const auto pages = ReadPdf(file);
+    ASSERT_EQ(pages.size(), 3u);
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_NE(FindWord(pages, QStringLiteral("NAME%1").arg(p), p), nullptr) << p;
+    // Bars of the number the record holds; a short one padded, its check digit added.
+    for (const auto& [page, number] : {std::pair{2, "6901234567892"}, {3, "0000000001236"}}) {
+        const Decoded d = Decode(RasterisePdf(file, page, 300), Symbology::EAN13);
+        EXPECT_TRUE(d.ok) << page;
+        EXPECT_EQ(d.text, number) << page;
     }
 }
 

@@ -1,12 +1,14 @@
 // Bills printed by the PDF file printer and measured back with poppler: positions with the
 // calibration offsets, digit cells, wrapped lines, copies, the lengthwise and centre-fed
-// shifts, the millimetre grid, the calibration square and a QR box read back by a decoder.
+// shifts, the millimetre grid, the calibration square (and a sheet that cannot be written, told)
+// and a QR box read back by a decoder.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <set>
 
@@ -208,6 +210,25 @@ TEST_F(PdfGeometry, TheCalibrationSquareLies10mmFromTheCorner) {
     EXPECT_NEAR(square.top(), 10, kTolerance);
     EXPECT_NEAR(square.right(), 20, kTolerance);
     EXPECT_NEAR(square.bottom(), 20, kTolerance);
+}
+
+TEST_F(PdfGeometry, ACalibrationSheetThatCannotBeWrittenIsTold) {
+    // A folder in the file's place once the printer was chosen: the sheet cannot take its name.
+    NewFormat("进账单", 200, 100);
+    Show();
+    QTemporaryDir room;
+    const QString file = room.filePath("calibration.pdf");
+    InstallPdfPrinter(file);
+    ASSERT_TRUE(QDir().mkpath(file + "/inside"));
+    ScriptedAnswers answers;
+    answers << dlg::Yes;
+    ChosenItem = kPdfPrinterName;
+    EXPECT_FALSE(DrawCalibrationPattern());
+    ASSERT_EQ(answers.messages().size(), 2);
+    EXPECT_TRUE(answers.lastMessage().startsWith("PDF文件“" + file + "”没有写成"))
+        << answers.lastMessage().toStdString();
+    EXPECT_TRUE(answers.lastMessage().endsWith("，校验图形没有打印！"));
+    EXPECT_EQ(QDir(room.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(PdfGeometry, APictureHeldSmallOnTheScreenPrintsAsSharpAsItsFile) {

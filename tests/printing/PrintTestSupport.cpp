@@ -204,7 +204,7 @@ RecordingPrinter::RecordingPrinter(const QPageSize& paper)
 bool RecordingPrinter::Ready(QString* why) const {
     if (readyFor < 0) return true;
     if (readyFor == 0) {
-        if (why) *why = QStringLiteral("gone");
+        if (why) why->clear();  // as a printer the system no longer knows
         return false;
     }
     --readyFor;

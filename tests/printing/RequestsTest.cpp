@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "PrintTestSupport.h"
+#include "barcode/BarcodeStandard.h"
 #include "common/Database.h"
 #include "common/Globals.h"
 #include "common/Params.h"
@@ -23,8 +24,10 @@
 #include "printing/PrintRequests.h"
 #include "printing/SelPrinter.h"
 #include "records/History.h"
+#include "store/BoxAccessors.h"
 #include "store/BoxModel.h"
 #include "store/MainForm.h"
+#include "store/PictureBox.h"
 #include "store/TextBox.h"
 
 using namespace bw;
@@ -227,6 +230,90 @@ TEST_F(Requests, ABatchThatNeverReachesThePrinterLeavesNoHistory) {
         << answers.lastMessage().toStdString();
 }
 
+// A bill with an amount in capitals and a barcode box without a caption of its own.
+class Refused : public LabelFixture {
+protected:
+    void SetUp() override {
+        LabelFixture::SetUp();
+        NewFormat("条码单", 200, 100);
+        AddBox({.kind = 0, .caption = "户名", .x = 20, .y = 10, .w = 40});
+        AddBox({.kind = 0, .caption = "大写", .x = 20, .y = 25, .w = 120, .cash = 103});
+        AddBox({.kind = 2, .caption = "", .x = 20, .y = 40, .w = 60, .h = 25});
+        Show();
+        saved_ = BarcodeStandard();
+    }
+    void TearDown() override {
+        BarcodeStandard() = saved_;
+        LabelFixture::TearDown();
+    }
+    int Bills() { return LastBillNumber(format_); }
+    int saved_ = 0;
+};
+
+TEST_F(Refused, ABarcodeThatWouldNotCarryItsTextIsNeitherPrintedNorRecorded) {
+    const QString tail =
+        "，单据没有打印，也没有记入历史记录！\r\n请改正条码的内容或格式的条码标准后再打印。";
+    const struct {
+        int standard;
+        QString text;
+        QString refusal;  // "" when it prints
+    } cases[] = {
+        {kEAN13, "6901234567890", "第1个图像框的条码“6901234567890”的校验位不对，校验位应为2"},
+        {kEAN13, "690123456789", ""},
+        // Nor the drawing's own message: nothing is drawn.
+        {kCode39, "bw-12.5",
+         "第1个图像框的条码“bw-12.5”含有39码不能印的字符“.”，39码只能印数字、英文字母和- % $ *"},
+        {kCode39, "bw-12", ""},
+        {kQRCode, QString(1000, QChar(0x4E2D)),
+         "第1个图像框的条码“" + QString(30, QChar(0x4E2D)) +
+             "……”太长（3000个字节），二维码容纳不下"},
+    };
+    const QString file = QDir(ArtifactDir()).filePath("refused.pdf");
+    int bills = 0;
+    for (const auto& c : cases) {
+        BarcodeStandard() = c.standard;
+        SetBoxValue(Picture(1), c.text);
+        ScriptedAnswers answers;
+        QFile::remove(file);
+        ChoosePdf(file);
+        EXPECT_EQ(PrintBill(true, true), c.refusal.isEmpty());
+        QCoreApplication::processEvents();  // a refused bill never asks for the printer
+        EXPECT_EQ(answers.messages().join("|"), c.refusal.isEmpty() ? "" : c.refusal + tail);
+        EXPECT_EQ(QFileInfo::exists(file), c.refusal.isEmpty()) << c.text.toStdString();
+        if (c.refusal.isEmpty()) ++bills;
+        EXPECT_EQ(Bills(), bills) << c.text.toStdString();
+    }
+}
+
+TEST_F(Refused, ABatchStopsAtTheRecordWhoseBarcodeOrCapitalsAreRefused) {
+    BarcodeStandard() = kEAN13;
+    FillBatch({1, 2, 2001}, {{"甲", "1", "690123456789"},
+                             {"乙", "2", "6901234567892"},
+                             {"丙", "3", "6901234567890"},
+                             {"丁", "4", "1"}});
+    ScriptedAnswers answers;
+    const QString file = QDir(ArtifactDir()).filePath("refused-batch.pdf");
+    ChoosePdf(file);
+    PrintBatchBills();
+    EXPECT_EQ(PdfPageCount(file), 2);
+    EXPECT_EQ(Bills(), 2);
+    EXPECT_EQ(answers.lastMessage(),
+              "第1个图像框的条码“6901234567890”的校验位不对，校验位应为2，本批打印停在第3张单据，"
+              "第3至第4张单据（共2张）没有打印，也没有记入历史记录！此前的2张单据已经打印并记入"
+              "历史记录。\r\n请改正条码的内容或格式的条码标准后再打印。");
+
+    // Capitals that cannot be written, in the first record: nothing goes out.
+    MF().MSF[1]->SetTextMatrix(2, 2, "12345678901234");
+    QFile::remove(file);
+    ChoosePdf(file);
+    PrintBatchBills();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(Bills(), 2);
+    EXPECT_TRUE(
+        answers.lastMessage().startsWith("“大写”的金额“12345678901234”太大，写不成大写，本批"))
+        << answers.lastMessage().toStdString();
+}
+
 // ---- A full disk and a full database --------------------------------------------------
 
 // Holds the database file at its present number of pages and fills them with history rows
@@ -289,6 +376,37 @@ TEST_F(Requests, APdfCutOffByAFullDiskIsRemovedAndTheBillIsNotRecorded) {
     EXPECT_EQ(PdfPageCount(file), 3);
     EXPECT_EQ(QDir(room.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bill.pdf"});
     EXPECT_EQ(Bills(), 1);
+}
+
+// A history larger than the room left on the disk: the batch's rows, which go at its end,
+// find no room there, while its PDF of a few pages does.
+TEST_F(Requests, DISABLED_ChildPrintsABatchOnAFullDisk) {
+    ASSERT_FALSE(ChildFolder().isEmpty());
+    {
+        Transaction t;
+        for (int id = 1; id <= 1200; ++id)
+            ASSERT_TRUE(ExecuteSql("INSERT INTO 历史(ID, Fmt, CID, Con) VALUES(?, '旧格式', 1, ?)",
+                                   {id, QString(1000, u'x')}));
+        ASSERT_TRUE(t.Commit());
+    }
+    Batch({"甲", "乙", "丙"}, {"1", "2", "3"});
+    ScriptedAnswers answers;
+    ChoosePdf(QDir(ChildFolder()).filePath("batch.pdf"));
+    ASSERT_TRUE(FillTheDisk());
+    PrintBatchBills();
+    FreeTheDisk();
+    EXPECT_EQ(Bills(), 0);
+    EXPECT_EQ(answers.messages(),
+              QStringList{"本批单据没有打印，也没有记入历史记录（磁盘空间已满）！"});
+}
+
+TEST_F(Requests, ABatchWhoseRecordsFindNoRoomIsNotPrintedAtAll) {
+    QTemporaryDir full;
+    QString output;
+    EXPECT_TRUE(RunFullDiskChild("Requests.DISABLED_ChildPrintsABatchOnAFullDisk", 512 * 1024,
+                                 full.path(), &output))
+        << output.toStdString();
+    EXPECT_EQ(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 TEST_F(Requests, ABillTheHistoryCannotTakeIsNotPrinted) {
@@ -364,7 +482,7 @@ TEST_F(Requests, ADocumentThatCannotTakeItsNameTakesItsBillsBackOutOfTheHistory)
     EXPECT_FALSE(PrintBill(true, true));
     EXPECT_EQ(Bills(), 0);
     ASSERT_EQ(answers.messages().size(), 1);
-    EXPECT_TRUE(answers.lastMessage().startsWith("PDF文件“" + taken + "”没有写成"))
+    EXPECT_TRUE(answers.lastMessage().startsWith("PDF文件“" + taken + "”没有写成（目标是文件夹）"))
         << answers.lastMessage().toStdString();
     EXPECT_TRUE(answers.lastMessage().endsWith("，单据没有打印，也没有记入历史记录！"));
 

@@ -313,7 +313,7 @@ TEST_F(ExcelImport, AFileThatIsNoRegularFileIsNamedAndNothingWaitsForIt) {
     } cases[] = {{fifoCsv, pipe},
                  {fifoXls, pipe},
                  {folder_.file("目录.xls"), "不是文件，而是文件夹"},
-                 {folder_.file("圈.csv"), "链接绕成了圈，指不到文件"}};
+                 {folder_.file("圈.csv"), "链接成环或层数太多"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         const QString named = "\r\n文件“" + c.file + "”：" + c.cause;

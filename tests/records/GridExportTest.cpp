@@ -6,6 +6,8 @@
 #include <QProcess>
 
 #include "TestSupport.h"
+#include "common/GridFunctions.h"
+#include "common/ExportFolder.h"
 #include "platform/CsvCodec.h"
 #include "platform/Grid.h"
 #include "platform/TextCodec.h"
@@ -54,6 +56,45 @@ TEST(GridExport, CsvIsGbkWithATabPerCellAndQuotesAroundLineBreaks) {
     ASSERT_TRUE(ExportGridToCsv(g, path));
     EXPECT_EQ(ReadAll(path), expected);
     EXPECT_FALSE(QFile::exists(path + ".TMP"));
+}
+
+TEST(GridExport, ASortMarkIsNoPartOfAColumnsName) {
+    Grid g;
+    Fill(g);
+    g.SetTextMatrix(2, 3, "x,y▽");  // a value that ends like a mark is a value
+    ToggleSortColumn(g, 3);
+    ToggleSortColumn(g, 3);
+    ASSERT_EQ(g.TextMatrix(1, 3), "x,y▽");
+    const QList<QStringList> cells = VisibleGridCells(g);
+    EXPECT_EQ(cells[0], (QStringList{"序号", "中文", "x,y"}));
+    EXPECT_EQ(cells[1][2], "x,y▽");
+    EXPECT_EQ(GridWorkbookSheet(g, "s").text(0, 2).toString(), "x,y");
+}
+
+// The clerk's own "账单.csv.TMP" beside the file exported over (and one for the workbook)
+// is none of the program's: it stays as it was, and nothing else is left beside them.
+TEST(GridExport, AnExportLeavesTheClerksFilesBesideItAlone) {
+    Grid g;
+    Fill(g);
+    test::TempDataFolder folder;
+    for (const char* name : {"账单.csv", "账单.csv.TMP", "账单.xls", "账单.xls.TMP"}) {
+        QFile f(folder.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("the clerk's ") + name);
+    }
+    for (const char* name : {"账单.csv", "账单.xls"}) {
+        ScriptedAnswers answers;
+        answers << folder.file(name) << int(dlg::Yes);
+        ExportGrid(g, "sheet");
+        EXPECT_EQ(answers.messages(), QStringList{"该文件已存在，是否覆盖？"});
+        EXPECT_NE(ReadAll(folder.file(name)), QByteArray("the clerk's ") + name);
+        EXPECT_EQ(RememberedExportFolder(), folder.path());
+    }
+    EXPECT_EQ(ReadAll(folder.file("账单.csv")), CsvExportBytes(VisibleGridCells(g)));
+    for (const char* name : {"账单.csv.TMP", "账单.xls.TMP"})
+        EXPECT_EQ(ReadAll(folder.file(name)), QByteArray("the clerk's ") + name);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"账单.csv", "账单.csv.TMP", "账单.xls", "账单.xls.TMP"}));
 }
 
 TEST(GridExport, TheFileQuestionsDecideWhatIsWritten) {
@@ -128,7 +169,8 @@ TEST(GridExport, DISABLED_ChildExportsOnAFullDisk) {
         ASSERT_TRUE(test::FillTheDisk());
         ExportGrid(g, "sheet");
         test::FreeTheDisk();
-        EXPECT_EQ(answers.messages(), QStringList({"该文件已存在，是否覆盖？", "文件保存出错！"}));
+        EXPECT_EQ(answers.messages(),
+                  QStringList({"该文件已存在，是否覆盖？", "文件保存出错（磁盘空间已满）！"}));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "common/Database.h"
 #include "common/Globals.h"
 #include "common/Schema.h"
+#include "platform/VbNumbers.h"
 #include "records/Statistics.h"
 
 using namespace bw;
@@ -153,6 +154,31 @@ TEST_F(Statistics, AmountsReadMoneyCapitalsAndLabelGroups) {
     r.from = QDate(2013, 1, 1);
     r.to = QDate(2013, 12, 31);
     EXPECT_EQ(text(ComputeStatistics(r)).mid(96), (QStringList{"2013-06-05=1.5", "2013-06-06=57"}));
+}
+
+// 3,000 bills of amounts that have no exact double: added as they are, the sum would read
+// 37037100.0000042 (by box) or 37037099.9999994 (by bill).
+TEST_F(Statistics, AmountsSumExactlyToTheFen) {
+    Transaction t;
+    for (int bill = 1; bill <= 3000; ++bill) {
+        value(bill, 1, bill <= 1000 ? "2013-03-01" : "2013-04-02");
+        value(bill, 4, "12345.60");
+        value(bill, 5, "0.10");
+        value(bill, 2, bill % 2 ? "0.1" : "0.2");
+    }
+    ASSERT_TRUE(t.Commit());
+    StatsRequest r = request();
+    r.countBills = false;
+    r.amountBox = "金额_XX";
+    r.byMonth = true;
+    std::vector<StatsRow> rows = ComputeStatistics(r);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].value, 24691400.0);
+    EXPECT_EQ(CentsText(rows[0].value + rows[1].value), "37037100");
+    r.amountBox = "金额";
+    rows = ComputeStatistics(r);
+    EXPECT_EQ(rows[0].value, 150.0);
+    EXPECT_EQ(rows[1].value, 300.0);
 }
 
 TEST_F(Statistics, ConditionsAndCombinedCapitalDates) {

@@ -8,6 +8,8 @@
 #   BW_CUPS_QUEUE         the capturing queue
 #   BW_CUPS_CAPTURE_DIR   where each job lands as job-<id>.data with job-<id>.options
 #                         (the job's options) and job-<id>.title
+#   BW_CUPS_REFUSING_QUEUE  a queue that refuses every job (cupsreject, reason "维修中")
+#   BW_CUPS_PAUSED_QUEUE    a queue that is paused (cupsdisable)
 #   BW_CUPS_ERROR         set instead of the two above when the scheduler did not start
 
 bw_cups_give_up() {
@@ -19,7 +21,7 @@ bw_cups_give_up() {
 
 bw_cups_start() {
     local root sbin sub status=""
-    unset BW_CUPS_ERROR BW_CUPS_QUEUE BW_CUPS_CAPTURE_DIR
+    unset BW_CUPS_ERROR BW_CUPS_QUEUE BW_CUPS_CAPTURE_DIR BW_CUPS_REFUSING_QUEUE BW_CUPS_PAUSED_QUEUE
     if ! command -v cupsd >/dev/null 2>&1 || ! command -v lpadmin >/dev/null 2>&1; then
         export BW_CUPS_ERROR="cupsd or lpadmin is not installed (setup.sh installs cups, cups-client, cups-bsd)"
         return 0
@@ -118,7 +120,19 @@ EOF
         bw_cups_give_up "$root"
         return 0
     fi
+    # Queues of their own for a printer that refuses jobs and one that is paused, so that the
+    # capture queue every other test shares is never touched.
+    if ! timeout 20 lpadmin -p bellweft-refusing -E -v "bwcapture:$root/capture" -m raw >/dev/null 2>&1 ||
+        ! timeout 5 cupsreject -r "维修中" bellweft-refusing >/dev/null 2>&1 ||
+        ! timeout 20 lpadmin -p bellweft-paused -E -v "bwcapture:$root/capture" -m raw >/dev/null 2>&1 ||
+        ! timeout 5 cupsdisable bellweft-paused >/dev/null 2>&1; then
+        export BW_CUPS_ERROR="the refusing and paused queues could not be added to the private cupsd"
+        bw_cups_give_up "$root"
+        return 0
+    fi
     export BW_CUPS_QUEUE=bellweft-capture
+    export BW_CUPS_REFUSING_QUEUE=bellweft-refusing
+    export BW_CUPS_PAUSED_QUEUE=bellweft-paused
     export BW_CUPS_CAPTURE_DIR="$root/capture"
     BW_CUPS_ROOT="$root"
     # The scheduler goes with the test run, after whatever else the shell does on exit.

@@ -1,20 +1,25 @@
 // Managing formats from the main window's menus: the format list's 删除 says it is done only
-// once a format went; a name is taken only when the files named after it (its background
-// picture, its PDF files, its exported pair and their temporaries) fit in a file name, where
-// it is given (另存格式, an imported file, a downloaded one); a web entry keeps a dotted name
-// whole, and one whose file path no request can be made of is told so.
+// once a format went, and its question, like the tree's, how many printed bills go with it; a name
+// is taken only when the files named after it (its background picture, its PDF files, its exported
+// pair and their temporaries) fit in a file name, where it is given (另存格式, an imported file, a
+// downloaded one); a web entry keeps a dotted name whole, and one whose file path no request can be
+// made of is told so.
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 
 #include "HttpTestServer.h"
 #include "MainWindowFixture.h"
 #include "common/Database.h"
 #include "common/Params.h"
 #include "library/FormatListData.h"
+#include "library/FormatTree.h"
 #include "library/WebFormats.h"
 #include "library/ui/FmtDown.h"
 #include "library/ui/FmtList.h"
@@ -93,6 +98,43 @@ TEST_F(FormatManaging, TheFormatListSaysDeletedOnlyWhenAFormatWent) {
     }
     EXPECT_GT(rows(kSampleDepositSlip), 0);
     EXPECT_EQ(rows(kSampleWaybill), 0);
+}
+
+// A format with printed bills: the question says how many go with it, whether it is deleted
+// from the format list or from the tree's menu.
+TEST_F(FormatManaging, DeletingAFormatWithPrintedBillsSaysHowManyGoWithIt) {
+    for (int bill = 1; bill <= 33; ++bill)
+        for (int box = 1; box <= 3; ++box)
+            ExecuteSql("INSERT INTO 历史(ID, Fmt, CID, Con) VALUES(?, ?, ?, 'x')",
+                       {bill, kSampleWaybill, box});
+    const QStringList question{"您确定要删除格式：“" + kSampleWaybill +
+                               "”？\n该格式的33张已打印单据的历史记录将一并删除，"
+                               "如需保留，请先打开该格式，在历史记录页导出记录。"};
+    test::ScriptedAnswers answers;
+    answers << int(dlg::No);
+    test::whenShown<FmtList>([](FmtList* list) {
+        Grid& g = list->grid();
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (g.TextMatrix(r, kFormatListNameCol) == kSampleWaybill) g.SetRow(r);
+        list->COM[4]->click();  // 删除
+        list->close();
+    });
+    w_->mManageFmt->trigger();
+    EXPECT_EQ(answers.messages(), question);
+
+    // The tree: 删除 of the menu a right click on the format's node pops up.
+    QTreeWidget* tree = w_->TV;
+    tree->expandAll();
+    const QPoint at = tree->visualItemRect(TreeNodeByKey(tree, "F" + kSampleWaybill)).center();
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QMenu* menu = tree->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    test::ScriptedAnswers yes;
+    yes << int(dlg::Yes);
+    menu->findChild<QAction*>("mDelNode")->trigger();
+    menu->close();
+    EXPECT_EQ(yes.messages(), question);
+    EXPECT_EQ(ValueWhere("历史", "Fmt=?", "ID", {kSampleWaybill}).toString(), "");
 }
 
 TEST_F(FormatManaging, ANameTooLongForItsFilesIsRefusedWhereverItIsGiven) {

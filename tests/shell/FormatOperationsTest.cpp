@@ -203,7 +203,9 @@ TEST_F(FormatOperations, DeleteAsksAndRemovesEverythingOfThatFormatAndNothingEls
     name = kSampleWaybill;
     answers << int(dlg::No);
     EXPECT_FALSE(DeleteFormat(name));
-    EXPECT_EQ(answers.lastMessage(), "您确定要删除格式：“快递运单”？");
+    EXPECT_EQ(answers.lastMessage(),
+              "您确定要删除格式：“快递运单”？\n该格式的1张已打印单据的历史记录将一并删除，"
+              "如需保留，请先打开该格式，在历史记录页导出记录。");
     EXPECT_EQ(ids(kSampleWaybill), waybillIds_);
 
     answers << int(dlg::Yes);

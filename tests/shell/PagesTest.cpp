@@ -34,6 +34,7 @@
 #include "platform/GridView.h"
 #include "platform/PictureWidget.h"
 #include "platform/Settings.h"
+#include "platform/TextCodec.h"
 #include "platform/Twips.h"
 #include "records/BatchRows.h"
 #include "records/Defaults.h"
@@ -370,7 +371,8 @@ TEST_F(HistoryPage, AShiftClickSelectsWholeBillsAndDeleteTakesThoseShown) {
 }
 
 // More bills than the first view's bound of 300 rows, of a number of boxes that does not
-// divide it: the view ends with a whole bill, and so does its export.
+// divide it: the view ends with a whole bill, and so does its export, which asks whether to
+// export every bill instead.
 TEST_F(HistoryPage, TheFirstViewAndItsExportHoldWholeBillsOnly) {
     QList<HistoryColumn> boxes = FormatInputBoxes(format_);
     if (300 % boxes.size() == 0) boxes.removeLast();
@@ -402,22 +404,52 @@ TEST_F(HistoryPage, TheFirstViewAndItsExportHoldWholeBillsOnly) {
     }
     EXPECT_TRUE(w_->COM[25]->isEnabled());
 
+    // The export asks first, as the view leaves bills out: 取消 writes nothing, 否 the bills
+    // shown, each whole.
+    const int shown = bills - last + 1;
+    const QString question =
+        QString(
+            "历史记录表格只显示了最近的%1张单据，该格式的历史记录共有%2张单据。\n"
+            "选“是”导出全部%2张单据，选“否”只导出表格中显示的%1张单据，选“取消”不导出。")
+            .arg(shown)
+            .arg(bills);
     const QString csv = test::ArtifactDir() + "/history_first_view.csv";
-    QFile::remove(csv);
-    {
+    auto exported = [&](int answer) {
+        QFile::remove(csv);
         test::ScriptedAnswers answers;
-        answers << csv;
+        answers << answer << csv;
         w_->COM[23]->click();
-        EXPECT_TRUE(answers.messages().isEmpty());
-    }
-    QFile file(csv);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    EXPECT_EQ(text.count("\r\n"), 1 + bills - last + 1);
+        EXPECT_EQ(answers.messages(), QStringList{question});
+        QFile file(csv);
+        return file.open(QIODevice::ReadOnly) ? FromAnsi(file.readAll()) : QString();
+    };
+    EXPECT_EQ(exported(dlg::Cancel), "");
+    EXPECT_FALSE(QFileInfo::exists(csv));
+    QString text = exported(dlg::No);
+    EXPECT_EQ(text.count("\r\n"), 1 + shown);
     for (int bill = last; bill <= bills; ++bill)
         for (int k = 0; k < perBill; ++k)
-            EXPECT_TRUE(text.contains(QString(",%1-%2\t").arg(bill).arg(k).toLatin1()))
-                << bill << "-" << k;
+            EXPECT_TRUE(text.contains(QString(",%1-%2\t").arg(bill).arg(k))) << bill << "-" << k;
+
+    // Sorted by a column, descending: 是 shows and exports every bill in that order, the
+    // column's name without the sort mark.
+    const int sorted = column.value(boxes[0].id);
+    const QString name = g.TextMatrix(1, sorted);
+    for (int press = 0; press < 2; ++press)
+        QTest::mouseClick(w_->MSF[2]->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w_->MSF[2]->CellRect(1, sorted).center());
+    ASSERT_EQ(g.TextMatrix(1, sorted), name + "▽");
+    text = exported(dlg::Yes);
+    EXPECT_EQ(g.Rows() - g.FixedRows(), bills);
+    EXPECT_FALSE(w_->COM[25]->isEnabled());
+    EXPECT_EQ(g.TextMatrix(1, sorted), name + "▽");
+    const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + bills);
+    EXPECT_TRUE(lines[0].contains("," + name + "\t")) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains("▽") || lines[0].contains("△"));
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        EXPECT_TRUE(lines[r - 1].contains("," + g.TextMatrix(r, sorted) + "\t")) << r;
+    EXPECT_NE(g.TextMatrix(g.FixedRows(), 0), QString::number(bills));  // not newest first
 }
 
 using LabelPage = test::MainWindowTest;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "platform/Http.h"
 #include "platform/InstanceLock.h"
 #include "platform/SafeFiles.h"
+#include "platform/Settings.h"
 #include "platform/SqlEngine.h"
 #include "printing/PrintRequests.h"
 #include "shell/Startup.h"
@@ -145,6 +147,17 @@ TEST(ProgramChild, DISABLED_EndsItsLoopWithTheWindowOpen) {
 
 TEST(ProgramChild, DISABLED_ReturnsWithTheWindowOpen) {
     ASSERT_TRUE(mainOn(test::ChildFolder()));
+}
+
+// The batch grid exported to "导出/账单.csv" in the child's folder, the data folder, with the
+// settings kept there too: the parent's next start is this program's next start.
+TEST(ProgramChild, DISABLED_ExportsTheBatchGrid) {
+    const QDir folder(test::ChildFolder());
+    SetSettingsFolder(folder.filePath("settings"));
+    ASSERT_TRUE(mainOn(folder.path()));
+    test::ScriptedAnswers answers;
+    answers << folder.filePath("导出/账单.csv") << int(dlg::Yes);
+    TheMainWindow()->COM_Click(5);
 }
 
 // ---- Parents ----------------------------------------------------------------------------
@@ -286,6 +299,55 @@ TEST_F(OnDisk, PdfsCutOffInAnyFolderLeaveNoTemporaryPastTheNextWriteOrStart) {
         EXPECT_EQ(temporaries(QFileInfo(tmp).path()), QFileInfo(tmp).fileName().toStdString());
         RemoveTemporary(tmp);
     }
+}
+
+// An export killed as its file is about to take its name (stopped there by the debugger):
+// the clerk's files beside it stay as they were, and its temporary goes at the next start,
+// although it lies in no folder of the program's.
+TEST_F(OnDisk, AnExportCutOffByAKillLeavesNothingPastTheNextStart) {
+    if (QStandardPaths::findExecutable("gdb").isEmpty())
+        GTEST_SKIP() << "no debugger to stop the export at the moment it is killed";
+    ASSERT_NE(start(), nullptr);
+    closeWindow();
+    ReleaseInstanceLock();
+    CloseDatabase();
+    const QString exports = folder_.file("导出");
+    ASSERT_TRUE(QDir().mkpath(exports));
+    const QMap<QString, QByteArray> clerks{{"账单.csv", "yesterday's bills"},
+                                           {"账单.csv.TMP", "the clerk's own draft"}};
+    for (auto it = clerks.begin(); it != clerks.end(); ++it) {
+        QFile f(exports + "/" + it.key());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(it.value());
+    }
+    auto clerksFilesAsTheyWere = [&] {
+        for (auto it = clerks.begin(); it != clerks.end(); ++it) {
+            QFile f(exports + "/" + it.key());
+            if (!f.open(QIODevice::ReadOnly) || f.readAll() != it.value()) return false;
+        }
+        return true;
+    };
+    QProcess child;
+    test::StartChildTest(child, "ProgramChild.DISABLED_ExportsTheBatchGrid", folder_.path(), 0,
+                         {"gdb", "-batch", "-nx", "-ex", "break bw::SafeFileWriter::Commit", "-ex",
+                          "run", "-ex", "kill", "--args"});
+    ASSERT_TRUE(child.waitForFinished(180000));
+    const QString output = QString::fromUtf8(child.readAll());
+    ASSERT_TRUE(output.contains(") killed]")) << output.toStdString();
+    const QFileInfoList left =
+        QDir(exports).entryInfoList({".账单.csv.bwtmp-*.part"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1) << temporaries(exports);
+    EXPECT_GT(left[0].size(), 0);
+    EXPECT_TRUE(clerksFilesAsTheyWere());
+
+    const QString settings = SettingsFolder();
+    const auto restore = qScopeGuard([settings] { SetSettingsFolder(settings); });
+    SetSettingsFolder(folder_.file("settings"));
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(temporaries(exports), "");
+    EXPECT_EQ(QDir(exports).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"账单.csv", "账单.csv.TMP"}));
+    EXPECT_TRUE(clerksFilesAsTheyWere());
 }
 
 // Files that only look like temporaries stay, through a start and a write beside them: a

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -24,6 +25,8 @@
 #include "HeldFile.h"
 #include "MainWindowFixture.h"
 #include "PrintTestSupport.h"
+#include "barcode/BarcodeStandard.h"
+#include "barcode/StrCodeStand.h"
 #include "common/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
@@ -243,6 +246,77 @@ TEST_F(ReadyFormats, ABatchStopsAtARefusedRecordAndSaysWhereAndHowManyAreLeft) {
     EXPECT_EQ(pageTexts(pdf).size(), 2);
     EXPECT_FALSE(pageTexts(pdf).join("").contains("abc"));
     EXPECT_EQ(bills(), 4);
+}
+
+TEST_F(ReadyFormats, AnAmountTooLargeForItsCapitalsIsKeptInSightButNeverPrinted) {
+    SelectFormat(kSampleWaybill);
+    const QString pdf = test::ArtifactDir() + "/beyond_capitals.pdf";
+    const QString advice = "\r\n请改正金额或该框的数据类别后再打印。";
+    // The freight adds into the total, which the capitals cannot write: figures in both.
+    type("运费", "12345678901234", "备注");
+    EXPECT_EQ(text("费用合计"), "￥12,345,678,901,236.00");
+    EXPECT_EQ(text("大写"), "￥12,345,678,901,236.00");
+    EXPECT_EQ(print(0, pdf),
+              QStringList{"“大写”的金额“￥12,345,678,901,236.00”太大，写不成大写，单据没有打印，"
+                          "也没有记入历史记录！" +
+                          advice});
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(bills(), 0);
+    // The same typed into the capitals themselves.
+    type("运费", "30", "备注");
+    EXPECT_EQ(text("大写"), "叁拾贰圆整");
+    type("大写", "10000000000000", "备注");
+    EXPECT_EQ(text("大写"), "10000000000000");
+    EXPECT_TRUE(print(0, pdf).value(0).startsWith("“大写”的金额“10000000000000”太大，写不成大写"));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(bills(), 0);
+
+    // In a batch the record stops it; the bills before go out and are recorded.
+    importBatch("物品名称,运费\r\n文件一,10\r\n文件二,20\r\n文件三,12345678901234\r\n文件四,40\r\n",
+                {"物品名称", "运费"});
+    EXPECT_EQ(print(1, pdf),
+              QStringList{"“大写”的金额“￥12,345,678,901,236.00”太大，写不成大写，本批打印停在第3张"
+                          "单据，第3至第4张单据（共2张）没有打印，也没有记入历史记录！此前的2张单"
+                          "据已经打印并记入历史记录。" +
+                          advice});
+    const QStringList pages = pageTexts(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("壹拾贰圆整") && pages[1].contains("贰拾贰圆整"));
+    EXPECT_FALSE(pages.join("").contains("12,345"));
+    EXPECT_EQ(recorded("物品名称"), QStringList({"文件一", "文件二"}));
+}
+
+TEST_F(ReadyFormats, ABarcodeIsPrintedOnlyAsItWasTyped) {
+    // The clerk sets the slip's barcodes to EAN-13; the slip number feeds the barcode box.
+    w_->mStrBarCodeStand->trigger();  // 设置条码标准
+    StrCodeStand* d = StrCodeStand::Current();
+    ASSERT_NE(d, nullptr);
+    d->OP(kEAN13)->setChecked(true);
+    d->Command1()->click();
+    ASSERT_EQ(BarcodeStandard(), kEAN13);
+    w_->activateWindow();
+    settle();
+    const QString pdf = test::ArtifactDir() + "/barcode_as_typed.pdf";
+    const QString tail =
+        "，单据没有打印，也没有记入历史记录！\r\n请改正条码的内容或格式的条码标准后再打印。";
+    type("编号", "6901234567890", "用途");
+    EXPECT_EQ(print(0, pdf),
+              QStringList{"“编号”的条码“6901234567890”的校验位不对，校验位应为2" + tail});
+    type("编号", "BW-2026-0001", "用途");
+    EXPECT_EQ(print(0, pdf), QStringList{"“编号”的条码“BW-2026-0001”含有数字以外的字符，EAN-13码只"
+                                         "能印数字" +
+                                         tail});
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(bills(), 0);
+
+    // Twelve digits print with their check digit, and the symbol reads back so.
+    type("编号", "690123456789", "用途");
+    EXPECT_TRUE(print(0, pdf).isEmpty());
+    const double dots = 300 / 25.4;
+    const QImage corner = test::RasterisePdf(pdf, 1, 300)
+                              .copy(QRectF(168 * dots, 55 * dots, 42 * dots, 36 * dots).toRect());
+    EXPECT_EQ(test::Decode(corner, test::Symbology::EAN13).text, "6901234567892");
+    EXPECT_EQ(recorded("编号"), QStringList{"690123456789"});
 }
 
 TEST_F(ReadyFormats, EveryBillOfABatchTakesTheNextRunningNumberAndItsQrCode) {

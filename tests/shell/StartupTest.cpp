@@ -210,8 +210,16 @@ TEST_F(Startup, AFolderThatCannotBeWrittenIsNamedNotTakenForARunningCopy) {
     QString why;
     EXPECT_FALSE(AcquireInstanceLock(&why));
     EXPECT_EQ(why, "数据文件夹“/proc/self”不能写入，程序无法启动！");
-    // Another running program is no folder problem: why stays as it was.
+    // A link pointing nowhere in the lock file's place is named for what it is, and stays.
     SetAppPath(folder_.path());
+    ASSERT_TRUE(QFile::link(folder_.file("moved/BWF.lock"), InstanceLockPath()));
+    EXPECT_FALSE(AcquireInstanceLock(&why));
+    EXPECT_EQ(why, "锁文件“" + InstanceLockPath() + "”是指向“" + folder_.file("moved/BWF.lock") +
+                       "”的链接，而“" + folder_.file("moved/BWF.lock") +
+                       "”不存在。程序没有改动它，请查看后删除这个链接，再启动程序！");
+    EXPECT_TRUE(QFileInfo(InstanceLockPath()).isSymLink());
+    ASSERT_TRUE(QFile::remove(InstanceLockPath()));
+    // Another running program is no folder problem: why stays as it was.
     QLockFile running(InstanceLockPath());
     ASSERT_TRUE(running.tryLock(0));
     why.clear();

@@ -1,10 +1,13 @@
-// The print module: the system's printers and the QPrinter devices (see platform/PrintDevices.h).
+// The print module: the system's printers, the QPrinter devices and the scheduler's jobs (see
+// platform/PrintDevices.h).
 
 #include "platform/PrintDevices.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <type_traits>
+
+#include "platform/printsupport/CupsJobs.h"
 
 namespace bw {
 
@@ -50,6 +53,8 @@ const PrintDevices kDevices = {
     [](QPaintDevice* device) {
         if (auto* printer = dynamic_cast<QPrinter*>(device)) printer->abort();
     },
+    cups::SubmitPdf,
+    cups::StoppedText,
 };
 
 }  // namespace

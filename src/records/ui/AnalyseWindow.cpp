@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "common/Common.h"
+#include "common/ExportFolder.h"
 #include "common/GridFunctions.h"
 #include "common/Params.h"
 #include "common/TwipGeometry.h"
@@ -271,7 +272,7 @@ void AnalyseWindow::Analyse(const QString& format) {
         const int row = g.FixedRows() + i;
         g.SetTextMatrix(row, 1, QString::number(i + 1));
         g.SetTextMatrix(row, 2, rows[i].period);
-        g.SetTextMatrix(row, 3, NumText(rows[i].value));
+        g.SetTextMatrix(row, 3, CentsText(rows[i].value));
     }
     AutoFitGridColumns(this, g, 1, false);
     g.SetFixedCols(3);
@@ -295,9 +296,13 @@ void AnalyseWindow::exportChart() {
         dlg::MsgBox(QStringLiteral("文件“") + file + QStringLiteral("”已存在，是否覆盖？"),
                     dlg::YesNo | dlg::Question) != dlg::Yes)
         return;
+    RememberExportFolder(file);
     DibSection dib;
-    if (!dib.CreateFromPicture(capture) || !SaveJPG(dib, file, 80))
-        dlg::MsgBox(QStringLiteral("保存图片出错！"), dlg::OkOnly | dlg::Exclamation);
+    QString why;
+    if (!dib.CreateFromPicture(capture) || !SaveJPG(dib, file, 80, &why))
+        dlg::MsgBox(why.isEmpty() ? QStringLiteral("保存图片出错！")
+                                  : QStringLiteral("保存图片出错（") + why + QStringLiteral("）！"),
+                    dlg::OkOnly | dlg::Exclamation);
 }
 
 bool AnalyseWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -54,7 +54,8 @@ public:
     StatsRequest Request(const QString& format) const;
 
     // The grid's and the chart's pop-up commands: the grid through the grid export, the
-    // chart as a JPEG picture of quality 80 (asking before it replaces a file).
+    // chart as a JPEG picture of quality 80 (asking before it replaces a file; a picture that
+    // could not be saved is told with its cause).
     void exportGrid();
     void exportChart();
 

@@ -24,8 +24,8 @@ TEST_F(ChartPicture, DISABLED_ChildSavesTheChartOnAFullDisk) {
     ASSERT_TRUE(test::FillTheDisk());
     w->exportChart();
     test::FreeTheDisk();
-    EXPECT_EQ(answers.messages(),
-              QStringList({"文件“" + file + "”已存在，是否覆盖？", "保存图片出错！"}));
+    EXPECT_EQ(answers.messages(), QStringList({"文件“" + file + "”已存在，是否覆盖？",
+                                               "保存图片出错（磁盘空间已满）！"}));
     w->close();
 }
 
