@@ -74,7 +74,8 @@ void mAddPic_Click() {
     if (!p) return;
     const QString name = OpenPictureDialog();
     if (name.isEmpty()) return;
-    if (!QFileInfo(name).isFile()) {
+    // Anything else in a picture's place (a FIFO, a folder) is named when it is read.
+    if (!QFileInfo::exists(name)) {
         dlg::MsgBox(QStringLiteral("图片文件“") + name + QStringLiteral("”不存在！"));
         return;
     }

@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "platform/RegularFile.h"
 #include "platform/SafeFiles.h"
 
 namespace bw {
@@ -342,15 +344,26 @@ bool Layout(const QString& name, qint64 dataSize, QByteArray* head, QByteArray* 
 }  // namespace
 
 CompoundStatus ReadCompoundStream(const QString& path, const QStringList& names, QByteArray* data,
-                                  QString* found) {
+                                  QString* found, QString* why) {
     data->clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return CompoundStatus::CannotOpen;
+    QString cause;
+    const auto failed = [why, &cause](CompoundStatus status) {
+        if (why) *why = cause;
+        return status;
+    };
+    QFile f;
+    if (!OpenRegularFile(f, path, &cause)) return failed(CompoundStatus::CannotOpen);
     const qint64 size = f.size();
-    if (size > kMaxFileSize) return CompoundStatus::Damaged;
+    cause =
+        QStringLiteral("文件太大（超过%1 MB），不是Excel 97-2003工作簿").arg(kMaxFileSize >> 20);
+    if (size > kMaxFileSize) return failed(CompoundStatus::Damaged);
+    cause = QStringLiteral("文件已损坏");
     // Whole 4096-byte blocks, so that any sector that starts in the file can be read whole.
     QByteArray bytes((size + 4095) / 4096 * 4096, 0);
-    if (f.read(bytes.data(), size) != size) return CompoundStatus::CannotOpen;
+    if (f.read(bytes.data(), size) != size) {
+        cause = ReadErrorCause(EIO);
+        return failed(CompoundStatus::CannotOpen);
+    }
     if (size < 8 || std::memcmp(bytes.constData(), kMagic, 8) != 0)
         return CompoundStatus::NotCompound;
 
@@ -368,10 +381,10 @@ CompoundStatus ReadCompoundStream(const QString& path, const QStringList& names,
         }
     } catch (const Broken&) {
         data->clear();
-        return CompoundStatus::Damaged;
+        return failed(CompoundStatus::Damaged);
     } catch (const std::bad_alloc&) {
         data->clear();
-        return CompoundStatus::Damaged;
+        return failed(CompoundStatus::Damaged);
     }
     return CompoundStatus::NoStream;
 }

@@ -21,9 +21,11 @@ enum class CompoundStatus {
 
 // Reads the first stream of `names` (tried in order; names compare without regard to case)
 // from the root storage of the compound file at `path` into `data`, and its name into
-// `found`. Memory and time stay bounded by the file's size whatever the file holds.
+// `found`. Memory and time stay bounded by the file's size whatever the file holds. Only a
+// regular file is opened, never with a wait (OpenRegularFile); for CannotOpen and Damaged,
+// `why` (when given) says why in the user's words.
 CompoundStatus ReadCompoundStream(const QString& path, const QStringList& names, QByteArray* data,
-                                  QString* found = nullptr);
+                                  QString* found = nullptr, QString* why = nullptr);
 
 // Writes a compound file holding the one stream `streamName` with `data` in place of `path`,
 // through a hidden temporary beside it (SafeFileWriter). The name has 1 to 31 characters,

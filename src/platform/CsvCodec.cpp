@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
+#include "platform/RegularFile.h"
 #include "platform/SafeFiles.h"
 #include "platform/TextCodec.h"
 
@@ -187,17 +189,21 @@ QList<QStringList> ParseCsv(const QByteArray& bytes, const QString& lineBreakMar
 }
 
 CsvReader::CsvReader(const QString& path, const QString& lineBreakMark)
-    : file_(path), mark_(lineBreakMark), decode_(std::make_unique<CsvFieldDecoder>()) {}
+    : path_(path), mark_(lineBreakMark), decode_(std::make_unique<CsvFieldDecoder>()) {}
 
 CsvReader::~CsvReader() = default;
 
 bool CsvReader::Open() {
-    if (!file_.open(QIODevice::ReadOnly) || !fill(kPiece)) return false;
-    if (buf_.startsWith("\xEF\xBB\xBF")) {
-        pos_ = ascii_ = 3;
-        decided_ = true;
+    if (!OpenRegularFile(file_, path_, &cause_)) return false;
+    if (fill(kPiece)) {
+        if (buf_.startsWith("\xEF\xBB\xBF")) {
+            pos_ = ascii_ = 3;
+            decided_ = true;
+        }
+        if (decideEncoding()) return true;
     }
-    return decideEncoding();
+    cause_ = ReadErrorCause(EIO);
+    return false;
 }
 
 bool CsvReader::fill(qsizetype atLeast) {

@@ -68,8 +68,12 @@ public:
     CsvReader(const CsvReader&) = delete;
     CsvReader& operator=(const CsvReader&) = delete;
 
-    // False when the file cannot be opened or its first bytes read.
+    // False when the file cannot be opened or its first bytes read; Cause() then says why.
+    // Only a regular file is opened, and never with a wait (OpenRegularFile): a FIFO, a
+    // device or a folder chosen as the file is named, not read.
     bool Open();
+    // Why Open() failed, in the user's words; "" otherwise.
+    const QString& Cause() const { return cause_; }
     // The next record into `fields`, or passed over without decoding it when `fields` is
     // null. False at the end of the file, when the file could not be read on (Failed), and
     // at a record with a field too long (Overlong), which is neither read nor passed.
@@ -84,6 +88,7 @@ private:
     bool decideEncoding();
 
     QFile file_;
+    QString path_, cause_;
     QString mark_;
     QByteArray buf_;
     qsizetype pos_ = 0;    // the next record starts here

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <cerrno>
 
+#include "platform/FileNameBytes.h"
+#include "platform/SystemErrors.h"
+
 namespace bw {
 
 namespace {
@@ -20,12 +23,16 @@ QString causeOf(mode_t mode) {
     return QStringLiteral("不是普通文件");
 }
 
-QString causeOfError(int error) {
+}  // namespace
+
+QString ReadErrorCause(int error) {
     return error == ENOENT || error == ENOTDIR ? QStringLiteral("文件不存在")
-                                               : QStringLiteral("文件打不开");
+                                               : SystemErrorInWords(error);
 }
 
-}  // namespace
+QString FileNotReadText(const QString& path, const QString& cause) {
+    return QStringLiteral("文件“") + PathForMessage(path) + QStringLiteral("”：") + cause;
+}
 
 bool IsRegularFile(const QString& path) {
     struct stat st {};
@@ -36,7 +43,7 @@ bool IsRegularFile(const QString& path) {
 QString NotRegularFileCause(const QString& path) {
     struct stat st {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return causeOfError(path.isEmpty() ? ENOENT : errno);
+        return ReadErrorCause(path.isEmpty() ? ENOENT : errno);
     return causeOf(st.st_mode);
 }
 
@@ -52,9 +59,9 @@ bool OpenRegularFile(QFile& file, const QString& path, QString* why) {
     // Whatever took the file's place since, the open does not wait for it.
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail(causeOfError(errno));
+    if (fd < 0) return fail(ReadErrorCause(errno));
     struct stat st {};
-    const QString after = ::fstat(fd, &st) == 0 ? causeOf(st.st_mode) : causeOfError(errno);
+    const QString after = ::fstat(fd, &st) == 0 ? causeOf(st.st_mode) : ReadErrorCause(errno);
     if (!after.isEmpty()) {
         ::close(fd);
         return fail(after);
@@ -65,6 +72,11 @@ bool OpenRegularFile(QFile& file, const QString& path, QString* why) {
         return fail(QStringLiteral("文件打不开"));
     }
     return true;
+}
+
+bool RegularFileReadable(const QString& path, QString* why) {
+    QFile file;
+    return OpenRegularFile(file, path, why);
 }
 
 }  // namespace bw

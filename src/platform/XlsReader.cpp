@@ -288,14 +288,16 @@ int XlsWorkbook::open(const QString& path) {
     strings_.clear();
     date1904_ = false;
     biff_ = 0;
+    failure_.clear();
     QByteArray stream;
-    QString found;
+    QString found, why;
     switch (ReadCompoundStream(path, {QStringLiteral("Workbook"), QStringLiteral("Book")}, &stream,
-                               &found)) {
+                               &found, &why)) {
         case CompoundStatus::Ok:
             break;
         case CompoundStatus::CannotOpen:
         case CompoundStatus::Damaged:
+            failure_ = why;
             return kXlsCannotOpen;
         case CompoundStatus::NotCompound:
         case CompoundStatus::NoStream:
@@ -308,6 +310,7 @@ int XlsWorkbook::open(const QString& path) {
         strings_.clear();
         date1904_ = false;
         biff_ = 0;
+        if (f.error == kXlsCannotOpen) failure_ = QStringLiteral("文件已损坏");
         return f.error;
     }
     return kXlsOk;

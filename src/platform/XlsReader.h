@@ -42,8 +42,12 @@ enum XlsError : int {
 class XlsWorkbook {
 public:
     // Reads the workbook at `path`; 0 or an error number (5, 438). A workbook that was
-    // open before is dropped first.
+    // open before is dropped first. Only a regular file is read, never with a wait (a FIFO,
+    // a device or a folder gives 5).
     int open(const QString& path);
+    // Why the last open() gave 5, in the user's words ("不是普通文件，而是管道", "文件已损坏",
+    // …); "" otherwise.
+    const QString& failure() const { return failure_; }
 
     // Every sheet's name in workbook order: worksheets, chart sheets and macro sheets.
     QStringList sheetNames() const;
@@ -83,6 +87,7 @@ private:
     std::vector<QString> strings_;
     bool date1904_ = false;
     int biff_ = 0;
+    QString failure_;
 };
 
 }  // namespace bw

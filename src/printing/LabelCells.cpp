@@ -81,8 +81,8 @@ bool IsPictureValue(const QString& value) {
     return IsPictureFileText(value);
 }
 
-QImage LabelPicture(const QString& path, QSize pixels) {
-    return CachedPicture(path, pixels, true);
+QImage LabelPicture(const QString& path, QSize pixels, QString* cause) {
+    return CachedPicture(path, pixels, true, cause);
 }
 
 QStringList LabelTextLines(DrawTarget& target, const QString& text, double maxWidth, bool wrap) {

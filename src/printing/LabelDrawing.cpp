@@ -154,12 +154,13 @@ bool Drawable(const LabelMedium& m, double cellW, double cellH) {
 }  // namespace
 
 void DrawLabels(DrawTarget& target, const LabelMedium& medium, const std::vector<LabelCell>& cells,
-                const std::vector<BillValues>& bills) {
+                const std::vector<BillValues>& bills, UnreadPictures* unread) {
     for (size_t i = 0; i < cells.size() && i < bills.size(); ++i)
-        DrawLabel(target, medium, cells[i], bills[i]);
+        DrawLabel(target, medium, cells[i], bills[i], unread);
 }
 
-void DrawLabel(DrawTarget& t, const LabelMedium& m, const LabelCell& cell, const BillValues& bill) {
+void DrawLabel(DrawTarget& t, const LabelMedium& m, const LabelCell& cell, const BillValues& bill,
+               UnreadPictures* unread) {
     if (!Drawable(m, cell.w, cell.h)) return;
     MainForm& mf = MF();
     const double sx = cell.w / mf.PG->Width(), sy = cell.h / mf.PG->Height();
@@ -186,8 +187,12 @@ void DrawLabel(DrawTarget& t, const LabelMedium& m, const LabelCell& cell, const
                 DrawText(t, m, value, box, cell.w, X, Y);
             } else if (IsPictureValue(value)) {
                 const double w = sx * box->Width(), h = sy * box->Height();
-                const QImage picture = LabelPicture(value, DevicePixels(t, m, w, h));
-                if (picture.isNull()) continue;
+                QString cause;
+                const QImage picture = LabelPicture(value, DevicePixels(t, m, w, h), &cause);
+                if (picture.isNull()) {
+                    if (unread && !cause.isEmpty()) unread->Add(value, cause);
+                    continue;
+                }
                 t.SetScaleMode(m.unit);
                 t.PaintPicture(picture, X, Y, w, h);
             } else {

@@ -10,6 +10,7 @@
 
 #include "platform/DrawTarget.h"
 #include "printing/LabelCells.h"
+#include "printing/PictureCache.h"
 
 namespace bw {
 
@@ -37,15 +38,16 @@ struct LabelMedium {
 
 // Draws the labels of a page, cells[i] carrying bills[i] (LabelBills): DrawLabel for each.
 void DrawLabels(DrawTarget& target, const LabelMedium& medium, const std::vector<LabelCell>& cells,
-                const std::vector<BillValues>& bills);
+                const std::vector<BillValues>& bills, UnreadPictures* unread = nullptr);
 // One label, its corner at the cell's less the medium's offsets plus its shift: the
 // background picture when CK(1) is ticked, then every box of the bill scaled from the canvas
 // into the cell, kind by kind (text boxes, check boxes, pictures and barcodes, lines,
 // captions). A text's lines that would start below the target's drawable area are left out;
-// a picture file that cannot be read leaves its spot blank. Nothing for a cell, a canvas or a
-// medium without a size.
+// a picture file that cannot be read leaves its spot blank, and is noted in `unread` (when
+// given) with its cause unless it is missing. Nothing for a cell, a canvas or a medium
+// without a size.
 void DrawLabel(DrawTarget& target, const LabelMedium& medium, const LabelCell& cell,
-               const BillValues& bill);
+               const BillValues& bill, UnreadPictures* unread = nullptr);
 // The first text box of a label of cellW x cellH (the medium's unit) carrying `bill` whose
 // text, laid out as DrawLabel lays it out, runs past the bottom of the box scaled into the
 // label (RunsPastBottom), named as TextBoxName names it; "" when none does. Measures only;

@@ -14,6 +14,7 @@
 #include "printing/TextOverflow.h"
 #include "store/BoxControl.h"
 #include "store/MainForm.h"
+#include "store/PictureReading.h"
 
 namespace bw {
 
@@ -76,6 +77,22 @@ bool TellBarcodeRefused(const std::vector<LabelSheet>& sheets) {
     return false;
 }
 
+// The picture files of a command's labels that could not be read, named in one message when
+// the command is over, however it ended.
+class TellUnreadPictures {
+public:
+    TellUnreadPictures() = default;
+    ~TellUnreadPictures() {
+        if (!unread_.Empty()) dlg::MsgBox(unread_.Message(), dlg::OkOnly | dlg::Exclamation);
+    }
+    TellUnreadPictures(const TellUnreadPictures&) = delete;
+    TellUnreadPictures& operator=(const TellUnreadPictures&) = delete;
+    UnreadPictures* Notes() { return &unread_; }
+
+private:
+    UnreadPictures unread_;
+};
+
 }  // namespace
 
 bool PrintLabelPages(Printer& printer, long long first, long long last,
@@ -95,6 +112,8 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
     // The labels of every page are filled first; a barcode that would not carry its text
     // refuses them all, and text that runs out of its box is asked about, before anything
     // goes to the printer.
+    // The boxes filled from the records name no picture: the command names them once.
+    const PictureMessagesHeld held;
     std::vector<LabelSheet> sheets;
     for (long long page = first; page <= last; ++page) sheets.push_back(SheetOf(page));
     if (TellBarcodeRefused(sheets)) return true;
@@ -110,6 +129,8 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
         }
     }
     const KeepPaper keep(printer);
+    // Pictures that cannot be read are named once, after the pages went out.
+    TellUnreadPictures unread;
     // Every copy of every page is a document; the PDF file printer makes them one file.
     PrintCommand command(printer);
     int document = 0;
@@ -124,7 +145,7 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
                 return false;
             }
             printer.Painter().setBackgroundMode(Qt::TransparentMode);
-            PrintSheet(printer, sheets[size_t(page - first)]);
+            PrintSheet(printer, sheets[size_t(page - first)], unread.Notes());
             if (LabelOptionTicked(6)) PrintLabelOutlines(printer, rows, cols);
             if (!printer.FinishDoc()) {
                 where(document);
@@ -182,8 +203,8 @@ LabelMedium PaperMedium() {
     return m;
 }
 
-void PrintSheet(DrawTarget& printer, const LabelSheet& sheet) {
-    DrawLabels(printer, PaperMedium(), sheet.cells, sheet.bills);
+void PrintSheet(DrawTarget& printer, const LabelSheet& sheet, UnreadPictures* unread) {
+    DrawLabels(printer, PaperMedium(), sheet.cells, sheet.bills, unread);
 }
 
 void PrintLabelCells(DrawTarget& printer, long long page) {

@@ -26,7 +26,9 @@ class Printer;
 // true. Before that, a label whose barcode would print another text than its record holds
 // (BarcodeRefusal) refuses the command: nothing is printed, the clerk is told the record's
 // number in the batch and the box ("第2条记录的标签中“编号”的条码…，标签都没有打印！"), and
-// true is given. False only when the printer could not take the job; then
+// true is given. A picture file of a label that is there but cannot be read leaves its spot
+// blank, and once the pages went out one message names such files with their causes
+// (UnreadPictures). False only when the printer could not take the job; then
 // `stoppedAt` (when given) tells the page and copy where it stopped, "停在第n页标签…", or ""
 // when every page was printed but the file could not be finished. The printer's paper is
 // put back afterwards.
@@ -55,8 +57,9 @@ LabelSheet SheetOf(long long page);
 // size that matches the label's scale (FitPrinterFontSize at the label width over the bill
 // width, Wid). Not valid without a bill width, label columns or a label area width.
 LabelMedium PaperMedium();
-// Prints the labels of a sheet (DrawLabels on PaperMedium).
-void PrintSheet(DrawTarget& printer, const LabelSheet& sheet);
+// Prints the labels of a sheet (DrawLabels on PaperMedium), noting the picture files that
+// cannot be read in `unread` (when given).
+void PrintSheet(DrawTarget& printer, const LabelSheet& sheet, UnreadPictures* unread = nullptr);
 // Lays out and prints the labels of the page (SheetOf, PrintSheet). A label area or a bill
 // without a size prints no labels.
 void PrintLabelCells(DrawTarget& printer, long long page);

@@ -1,10 +1,13 @@
 #include "records/CsvImport.h"
 
+#include <cerrno>
+
 #include "common/Globals.h"
 #include "common/Indicator.h"
 #include "platform/CsvCodec.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
+#include "platform/RegularFile.h"
 #include "records/BatchRows.h"
 
 namespace bw {
@@ -49,14 +52,20 @@ bool ReadCsvLines(const QString& file, CsvLines* lines, int first, int last, QSt
     lines->clear();
     if (!HasExtension(file, QStringLiteral(".csv"))) return false;
     CsvReader reader(file, LineBreakMark);
-    if (!reader.Open()) return false;
+    if (!reader.Open()) {
+        if (why) *why = FileNotReadText(file, reader.Cause());
+        return false;
+    }
     QStringList fields;
     qint64 line = 1;
     for (; line <= last; ++line) {
         if (!reader.Next(line >= first ? &fields : nullptr)) break;
         if (line >= first) lines->append(fields);
     }
-    if (reader.Failed()) lines->clear();
+    if (reader.Failed()) {
+        lines->clear();
+        if (why) *why = FileNotReadText(file, ReadErrorCause(EIO));
+    }
     const CsvOverlongField& overlong = reader.Overlong();
     if (overlong.line > 0 && why) *why = overlongFieldText(line, overlong);
     return !reader.Failed() && overlong.line == 0;
@@ -89,8 +98,7 @@ bool ReadCsvData(Grid& grid, const QString& file, int& startLine, int& endLine,
     const int from = static_cast<int>(std::max<qint64>(1, static_cast<qint64>(startLine) + back));
     CsvLines lines;
     QString why;
-    if (!ReadCsvLines(file, &lines, from, endLine, &why))
-        return fail(why.isEmpty() ? QStringLiteral("无法读取文件：") + file : why);
+    if (!ReadCsvLines(file, &lines, from, endLine, &why)) return fail(why);
     const qint64 base = from - 1;  // lines[0] is line `from`
 
     if (endLine > base + lines.size()) endLine = static_cast<int>(base + lines.size());

@@ -26,9 +26,11 @@ bool HasExtension(const QString& file, const QString& extension);
 
 // Reads lines `first` to `last` of a ".csv" file (all of them by default; line breaks inside
 // quoted fields become the line-break mark), and no further: element 0 is line `first`.
-// False, with the list left empty, for another name or a file that cannot be read. At a
-// field too long to be one (kMaxCsvFieldBytes: a quote that never ends) reading stops:
-// false, the lines before it kept, and `why` (when given) says at which line it begins.
+// False, with the list left empty, for another name or a file that cannot be read (only a
+// regular file is, never with a wait: a FIFO, a device or a folder is not): `why` (when
+// given) then names the file and the cause (FileNotReadText). At a field too long to be one
+// (kMaxCsvFieldBytes: a quote that never ends) reading stops: false, the lines before it
+// kept, and `why` says at which line it begins.
 bool ReadCsvLines(const QString& file, CsvLines* lines, int first = 1, int last = INT_MAX,
                   QString* why = nullptr);
 
@@ -41,8 +43,8 @@ int RecordLineCount(const CsvLines& lines, int first, int maxLines, int keyColum
 // value made by its spec (FillBatchGrid: blank records are passed over); the file is read up
 // to endLine only. endLine past the file is lowered to the last line, a startLine below 1
 // raised to 1. A name not ending in ".csv", rows per record below 1, a file that cannot be
-// read or a field too long on the way (ReadCsvLines says where) show "CSV文件导入错误！"
-// with the cause, lines that hold no record (an empty file, a header alone) say
+// read or a field too long on the way (ReadCsvLines says which file and why, or where) show
+// "CSV文件导入错误！" with the cause, lines that hold no record (an empty file, a header alone) say
 // there is nothing to import; both leave the grid as it was (false). `form` gives the font
 // the column widths are fitted in.
 bool ReadCsvData(Grid& grid, const QString& file, int& startLine, int& endLine,

@@ -3,6 +3,7 @@
 #include "common/Indicator.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
+#include "platform/RegularFile.h"
 #include "platform/XlsReader.h"
 #include "records/BatchRows.h"
 #include "records/CsvImport.h"
@@ -14,9 +15,9 @@ namespace {
 constexpr int kSheetColumns = 256;
 constexpr int kSheetRows = 65536;
 
-int fail(int number) {
+int fail(int number, const QString& file = QString(), const QString& cause = QString()) {
     CloseProgress();
-    dlg::MsgBox(ExcelErrorMessage(number), dlg::OkOnly | dlg::Exclamation);
+    dlg::MsgBox(ExcelErrorMessage(number, file, cause), dlg::OkOnly | dlg::Exclamation);
     return number;
 }
 
@@ -29,6 +30,11 @@ XlsValue keyCell(const XlsWorkbook& book, int sheet, qint64 row, int column) {
 }
 
 }  // namespace
+
+QString ExcelErrorMessage(int number, const QString& file, const QString& cause) {
+    const QString text = ExcelErrorMessage(number);
+    return cause.isEmpty() ? text : text + QStringLiteral("\r\n") + FileNotReadText(file, cause);
+}
 
 QString ExcelErrorMessage(int number) {
     switch (number) {
@@ -61,7 +67,7 @@ int ReadExcelData(Grid& grid, const QString& file, const QString& sheet, int& st
     const qint64 n = static_cast<qint64>(endRow) - startRow + 1;
     ShowProgress(QStringLiteral("正在读取EXCEL数据……"), 100, 0);
     XlsWorkbook book;
-    if (const int err = book.open(file)) return fail(err);
+    if (const int err = book.open(file)) return fail(err, file, book.failure());
     const int ws = book.worksheetIndex(sheet);
     if (ws < 0) return fail(kXlsNoSuchSheet);
 
@@ -88,9 +94,12 @@ int ReadExcelData(Grid& grid, const QString& file, const QString& sheet, int& st
 }
 
 int ReadExcelPreview(Grid& grid, const QString& file, const QString& sheet,
-                     const std::function<void()>& rowDone) {
+                     const std::function<void()>& rowDone, QString* why) {
     XlsWorkbook book;
-    if (const int err = book.open(file)) return err;
+    if (const int err = book.open(file)) {
+        if (why) *why = book.failure();
+        return err;
+    }
     const int ws = book.worksheetIndex(sheet);
     if (ws < 0) return kXlsNoSuchSheet;
     for (int r = 1; r < grid.Rows(); ++r) {
@@ -103,10 +112,13 @@ int ReadExcelPreview(Grid& grid, const QString& file, const QString& sheet,
     return 0;
 }
 
-int ListWorksheets(const QString& file, QStringList* names) {
+int ListWorksheets(const QString& file, QStringList* names, QString* why) {
     names->clear();
     XlsWorkbook book;
-    if (const int err = book.open(file)) return err;
+    if (const int err = book.open(file)) {
+        if (why) *why = book.failure();
+        return err;
+    }
     for (const QString& name : book.sheetNames())
         if (book.worksheetIndex(name) >= 0) names->append(name);
     return 0;

@@ -10,12 +10,26 @@
 
 namespace bw {
 
+namespace {
+
+int held = 0;  // PictureMessagesHeld alive
+
+}  // namespace
+
+PictureMessagesHeld::PictureMessagesHeld() {
+    ++held;
+}
+
+PictureMessagesHeld::~PictureMessagesHeld() {
+    --held;
+}
+
 QImage ReadShownPicture(const QString& path, QSize fit, bool* reduced) {
     const PictureRead read = ReadPicture(path, fit);
     if (reduced) *reduced = read.reduced;
     const QFileInfo info(path);
     // Anything in the file's place is named: a damaged file as a FIFO or a folder.
-    if (read.image.isNull() && info.exists()) {
+    if (read.image.isNull() && info.exists() && held == 0) {
         static QSet<QString> told;
         const QString state = info.absoluteFilePath() + u'|' + QString::number(info.size()) + u'|' +
                               QString::number(info.lastModified().toMSecsSinceEpoch());

@@ -16,4 +16,15 @@ namespace bw {
 // file gives a null picture and no message.
 QImage ReadShownPicture(const QString& path, QSize fit, bool* reduced = nullptr);
 
+// While one lives, ReadShownPicture shows no message (and counts none as told): a command
+// that fills the boxes from many records behind the scenes names the pictures it could not
+// read itself, once.
+class PictureMessagesHeld {
+public:
+    PictureMessagesHeld();
+    ~PictureMessagesHeld();
+    PictureMessagesHeld(const PictureMessagesHeld&) = delete;
+    PictureMessagesHeld& operator=(const PictureMessagesHeld&) = delete;
+};
+
 }  // namespace bw

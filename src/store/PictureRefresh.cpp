@@ -49,7 +49,7 @@ QString rowFontName(const PictureBox* box) {
 bool IsPictureFileText(const QString& text) {
     if (text.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) return true;
     for (const char* ext : {".jpeg", ".bmp", ".gif", ".png", ".ico"})
-        if (text.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) return QFileInfo(text).isFile();
+        if (text.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) return QFileInfo::exists(text);
     return false;
 }
 
@@ -79,7 +79,8 @@ void RefreshPictureBox(PictureBox* box, QString text) {
     }
     if (text.isEmpty()) return;
     if (IsPictureFileText(text)) {
-        if (!QFileInfo(text).isFile()) return;
+        // A missing file shows nothing; anything else in its place is named by the reading.
+        if (!QFileInfo::exists(text)) return;
         box->LinkItem = text;
         loadPicture(box, text);
         box->Cls();

@@ -329,11 +329,20 @@ TEST_F(CanvasMenus, APictureFileAndATypedBarcodeShowAndPrint) {
     ASSERT_TRUE(image.save(jpg, "JPG"));
     {
         ScriptedAnswers answers;
-        answers << folder_.file("无此文件.jpg") << int(dlg::Ok) << jpg;
+        answers << folder_.file("无此文件.jpg") << int(dlg::Ok);
         choose(photo, "mAddPic");
         EXPECT_EQ(answers.lastMessage(),
                   QStringLiteral("图片文件“") + folder_.file("无此文件.jpg") + "”不存在！");
         EXPECT_TRUE(photo->LinkItem.isEmpty());
+        // A FIFO in a picture's place is named with what it is, and never opened.
+        const QString fifo = folder_.file("管道.jpg");
+        test::FifoInTheWay inTheWay(fifo);
+        answers << fifo << int(dlg::Ok);
+        choose(photo, "mAddPic");
+        EXPECT_EQ(answers.lastMessage(), "无法读取图片“" + fifo + "”：不是普通文件，而是管道");
+        EXPECT_TRUE(photo->Picture().isNull());
+        EXPECT_FALSE(inTheWay.released());
+        answers << jpg;
         choose(photo, "mAddPic");
         EXPECT_EQ(photo->LinkItem, jpg);
         EXPECT_FALSE(photo->Picture().isNull());

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "PictureSamples.h"
 #include "TestSupport.h"
 #include "platform/FileNameBytes.h"
 #include "platform/PictureFile.h"
@@ -20,29 +19,9 @@
 namespace bw {
 namespace {
 
-// A picture with detail everywhere, so that its compressed data runs through the whole file.
-QImage busyPicture(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256));
-    return img;
-}
-
-QByteArray encoded(const QImage& img, const char* format, bool progressive = false) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(img)) << writer.errorString().toStdString();
-    return buffer.data();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using test::BusyPicture;
+using test::Encoded;
+using test::WriteBytes;
 
 // A GIF of one pixel: header, colour table, a control extension, the image, the trailer.
 const QByteArray kGif = QByteArray(
@@ -54,7 +33,7 @@ const QByteArray kGif = QByteArray(
 TEST(PictureFile, OnlyARegularFileIsOpenedAndNothingWaitsForAFifo) {
     QTemporaryDir dir;
     const QString picture = dir.filePath("whole.jpg"), fifo = dir.filePath("fifo.jpg");
-    writeBytes(picture, encoded(busyPicture(40, 30), "JPG"));
+    WriteBytes(picture, Encoded(BusyPicture(40, 30), "JPG"));
     test::FifoInTheWay inTheWay(fifo);
     ASSERT_TRUE(inTheWay.made());
 
@@ -80,14 +59,14 @@ TEST(PictureFile, OnlyARegularFileIsOpenedAndNothingWaitsForAFifo) {
 
 TEST(PictureFile, AFileCutOffIsNamedWhateverItsKind) {
     QTemporaryDir dir;
-    const QImage img = busyPicture(300, 200);
+    const QImage img = BusyPicture(300, 200);
     struct Kind {
         const char* name;
         QByteArray whole;
         QList<qsizetype> cuts;  // lengths the file is cut to
     };
-    const QByteArray jpeg = encoded(img, "JPG"), progressive = encoded(img, "JPG", true);
-    const QByteArray bmp = encoded(img, "BMP");
+    const QByteArray jpeg = Encoded(img, "JPG"), progressive = Encoded(img, "JPG", true);
+    const QByteArray bmp = Encoded(img, "BMP");
     const Kind kinds[] = {
         {"jpeg", jpeg, {jpeg.size() / 2, jpeg.size() - 2}},  // the second loses the end marker
         {"progressive jpeg", progressive, {progressive.size() / 3, progressive.size() * 9 / 10}},
@@ -97,29 +76,29 @@ TEST(PictureFile, AFileCutOffIsNamedWhateverItsKind) {
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         const QString path = dir.filePath(QStringLiteral("p.") + k.name);
-        writeBytes(path, k.whole);
+        WriteBytes(path, k.whole);
         const PictureRead whole = ReadPicture(path);
         EXPECT_FALSE(whole.image.isNull()) << whole.cause.toStdString();
         for (qsizetype cut : k.cuts) {
             SCOPED_TRACE(cut);
-            writeBytes(path, k.whole.left(cut));
+            WriteBytes(path, k.whole.left(cut));
             const PictureRead read = ReadPicture(path);
             EXPECT_TRUE(read.image.isNull());
             EXPECT_EQ(read.cause, "图片文件不完整");
         }
     }
     // A GIF without its trailer still holds its whole picture.
-    writeBytes(dir.filePath("t.gif"), kGif.left(kGif.size() - 1));
+    WriteBytes(dir.filePath("t.gif"), kGif.left(kGif.size() - 1));
     EXPECT_FALSE(ReadPicture(dir.filePath("t.gif")).image.isNull());
 
     // A JPEG zeroed from its middle on, as a file whose last blocks never reached the disk.
     QByteArray zeroed = jpeg;
     zeroed.replace(zeroed.size() / 2, zeroed.size() - zeroed.size() / 2,
                    QByteArray(zeroed.size() - zeroed.size() / 2, '\0'));
-    writeBytes(dir.filePath("zeroed.jpg"), zeroed);
+    WriteBytes(dir.filePath("zeroed.jpg"), zeroed);
     EXPECT_EQ(ReadPicture(dir.filePath("zeroed.jpg")).cause, "图片文件不完整");
     // Bytes after the end marker are no damage.
-    writeBytes(dir.filePath("tail.jpg"), jpeg + QByteArray(100, 'x'));
+    WriteBytes(dir.filePath("tail.jpg"), jpeg + QByteArray(100, 'x'));
     EXPECT_FALSE(ReadPicture(dir.filePath("tail.jpg")).image.isNull());
 
     // The headers of a JPEG claiming 20000×20000 pixels, and the first bytes of its scan.
@@ -132,10 +111,79 @@ TEST(PictureFile, AFileCutOffIsNamedWhateverItsKind) {
         header[frame + i] = char(20000 >> 8);
         header[frame + i + 1] = char(20000 & 0xff);
     }
-    writeBytes(dir.filePath("header.jpg"), header);
+    WriteBytes(dir.filePath("header.jpg"), header);
     const PictureRead claimed = ReadPicture(dir.filePath("header.jpg"));
     EXPECT_TRUE(claimed.image.isNull());
     EXPECT_EQ(claimed.cause, "图片文件不完整");
+}
+
+TEST(PictureFile, ADamagedPictureIsNamedAndNoneIsDecodedFromNothing) {
+    QTemporaryDir dir;
+    auto causeOf = [&dir](const QByteArray& bytes, const char* name = "p.jpg") {
+        WriteBytes(dir.filePath(name), bytes);
+        const PictureRead read = ReadPicture(dir.filePath(name));
+        EXPECT_EQ(read.image.isNull(), !read.cause.isEmpty());
+        return read.cause;
+    };
+    const QImage img = BusyPicture(300, 200);
+    // JPEGs whose scan data is zeroed from some point on, their end marker kept: libjpeg
+    // says so, and that is damage.
+    for (const QByteArray& jpeg :
+         {Encoded(img, "JPG"), Encoded(img, "JPG", true), Encoded(img, "JPG", false, true)}) {
+        const qsizetype data = jpeg.indexOf("\xff\xda") + 14, end = jpeg.size() - 2;
+        for (qsizetype from : {data + (end - data) / 10, data + (end - data) * 9 / 10}) {
+            QByteArray zeroed = jpeg;
+            zeroed.replace(from, end - from, QByteArray(end - from, '\0'));
+            EXPECT_EQ(causeOf(zeroed), "图片数据已损坏") << from;
+        }
+        // A few stray bytes before the end marker, as some cameras write them, are no damage.
+        EXPECT_EQ(causeOf(jpeg.left(end) + "ab" + jpeg.right(2)), "");
+    }
+    // The headers of a JPEG claiming 20000×20000 pixels, then zeros up to its end marker.
+    QByteArray claim = Encoded(BusyPicture(40, 30), "JPG");
+    const qsizetype frame = claim.indexOf("\xff\xc0");
+    for (int i : {5, 7})
+        claim[frame + i] = char(20000 >> 8), claim[frame + i + 1] = char(20000 % 256);
+    claim = claim.left(claim.indexOf("\xff\xda") + 14) + QByteArray(4000, '\0') + "\xff\xd9";
+    EXPECT_EQ(causeOf(claim), "图片文件不完整");
+
+    // A GIF whose data stops early, zeroed from its middle on; and one with a code its table
+    // does not hold yet.
+    const QByteArray gif = test::GifOf(BusyPicture(40, 30));
+    EXPECT_EQ(causeOf(gif, "p.gif"), "");
+    QByteArray zeroedGif = gif;
+    zeroedGif.replace(gif.size() / 2, gif.size() / 2, QByteArray(gif.size() / 2, '\0'));
+    EXPECT_EQ(causeOf(zeroedGif, "p.gif"), "图片文件不完整");
+    QByteArray badCode = kGif;
+    badCode.replace(badCode.indexOf("\x02\x44\x01"), 3, "\x02\x7c\x01");
+    EXPECT_EQ(causeOf(badCode, "p.gif"), "图片数据已损坏");
+
+    // PNGs: 57 bytes whose text chunk claims 2 GB, alone and in an icon; a chunk length
+    // over the format's limit; a header of 20000×20000 pixels over a few bytes of data.
+    const QByteArray header =
+        test::PngChunk("IHDR", QByteArray("\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 13));
+    const QByteArray signature("\x89PNG\r\n\x1a\n");
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "IDAT"}) {
+        const QByteArray bomb =
+            signature + header + test::PngChunk(type, QByteArray(16, '\0'), 0x7ffffff0).left(24);
+        ASSERT_EQ(bomb.size(), 57);
+        EXPECT_EQ(causeOf(bomb), "图片文件不完整") << type;
+        EXPECT_EQ(causeOf(test::IconOf(bomb), "p.ico"), "图片文件不完整") << type;
+        EXPECT_EQ(causeOf(signature + header + test::PngChunk(type, "x", 0x80000001) +
+                          test::PngChunk("IEND", "")),
+                  "图片数据已损坏");
+    }
+    const QByteArray png = Encoded(BusyPicture(16, 16), "PNG");
+    EXPECT_EQ(causeOf(test::IconOf(png), "p.ico"), "");
+    QByteArray large = png;
+    large.replace(16, 8, QByteArray("\0\0\x4e\x20\0\0\x4e\x20", 8));  // width, height
+    EXPECT_EQ(causeOf(large), "图片文件不完整");
+
+    // A drawing in a file named as a picture is not drawn; a PNG named so is read.
+    EXPECT_EQ(
+        causeOf("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"20000\"/>"),
+        "不是能识别的图片格式");
+    EXPECT_EQ(causeOf(png), "");
 }
 
 TEST(PictureFile, TheSizeReadAtCoversItsPlaceAndNeverPassesTheBound) {
@@ -174,7 +222,7 @@ TEST(PictureFile, TheSizeReadAtCoversItsPlaceAndNeverPassesTheBound) {
 
 TEST(FileNames, TheCausesOfAFileThatCannotBeWrittenOrReadAreSaidInTheProgramsWords) {
     QTemporaryDir dir;
-    writeBytes(dir.filePath("a.jpg"), "x");
+    WriteBytes(dir.filePath("a.jpg"), "x");
     // The name fits, but not its temporary's.
     const QString target = dir.filePath(QString(240, u'a') + ".jpg");
     QString why;

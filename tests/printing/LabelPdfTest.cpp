@@ -49,15 +49,6 @@ bool Magenta(const QImage& page, int dpi, const QRectF& mm) {
     return false;
 }
 
-// The peak of the process's resident memory (VmHWM), in megabytes.
-double PeakMegabytes() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
-    return 0;
-}
-
 QColor LargePictureColour(int i) {
     return QColor::fromHsv(i * 36, 255, 200);
 }
@@ -289,19 +280,52 @@ TEST_F(LabelPdf, ABarcodeThatWouldNotCarryItsRecordsTextPrintsNoLabel) {
     }
 }
 
-TEST_F(LabelPdf, AMissingPictureLeavesItsSpotBlank) {
-    const QString jpg = folder_.file("black.jpg");
+TEST_F(LabelPdf, APictureThatCannotBeReadLeavesItsSpotBlankAndIsNamedOncePerPrint) {
+    const QString jpg = folder_.file("black.jpg"), cut = folder_.file("cut.jpg");
     QImage black(60, 60, QImage::Format_RGB32);
     black.fill(Qt::black);
     ASSERT_TRUE(black.save(jpg));
-    FillBatch({1, 2001}, {{"A", jpg}, {"B", folder_.file("missing.jpg")}, {"C", jpg}});
+    QFile whole(jpg);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile half(cut);
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write(bytes.left(bytes.indexOf("\xff\xda") + 20));  // cut off in its scan
+    half.close();
+    const QString fifo = folder_.file("fifo.jpg");
+    FifoInTheWay inTheWay(fifo);
+    ASSERT_TRUE(inTheWay.made());
+    // Two pages of three labels: a missing file is passed over without a word, as the canvas
+    // does; the cut-off one and the FIFO are named once for the whole command.
+    FillBatch({1, 2001}, {{"A", jpg},
+                          {"B", folder_.file("missing.jpg")},
+                          {"C", cut},
+                          {"D", fifo},
+                          {"E", cut},
+                          {"F", jpg}});
     SetSheet(1, 3, 100, 150);
-    const QImage page = RasterisePdf(PrintPage("missing-picture"), 1, 100);
-    ASSERT_FALSE(page.isNull());
-    for (int r = 0; r < 3; ++r) {
-        const QRectF spot = DarkBox(page, 100, QRectF(61, r * 50 + 16, 28, 28));
-        EXPECT_EQ(spot.isEmpty(), r == 1) << r;
+    const QString file = QDir(ArtifactDir()).filePath("label-unread-pictures.pdf");
+    QFile::remove(file);
+    ScriptedAnswers answers;
+    ChoosePdf(file);
+    CB_Click(15);
+    const QStringList named = answers.messages().filter("无法读取图片");
+    ASSERT_EQ(named.size(), 1) << MF().HS1->maximum()
+                               << answers.messages().join('\n').toStdString();
+    EXPECT_EQ(named[0], "无法读取图片“" + QDir::toNativeSeparators(cut) +
+                            "”：图片文件不完整\r\n无法读取图片“" + QDir::toNativeSeparators(fifo) +
+                            "”：不是普通文件，而是管道\r\n标签上这些图片处留空，其余照常打印。");
+    EXPECT_FALSE(inTheWay.released());
+    ASSERT_EQ(PdfPageCount(file), 2);
+    for (int p = 0; p < 2; ++p) {
+        const QImage page = RasterisePdf(file, p + 1, 100);
+        ASSERT_FALSE(page.isNull());
+        for (int r = 0; r < 3; ++r) {
+            const QRectF spot = DarkBox(page, 100, QRectF(61, r * 50 + 16, 28, 28));
+            EXPECT_EQ(spot.isEmpty(), (p == 0 && r != 0) || (p == 1 && r != 2)) << p << r;
+        }
     }
+    EXPECT_NE(FindWord(ReadPdf(file), "E", 2), nullptr);  // the label itself is printed
 }
 
 TEST_F(LabelPdf, DISABLED_ChildPrintsTenLargePictures) {

@@ -1,9 +1,14 @@
 // Batch rows and the two readers that fill them: column specs, CSV records and workbook rows.
 
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 
 #include "RecordsFixture.h"
 #include "platform/TextCodec.h"
+#include "platform/XlsReader.h"
 #include "platform/XlsWriter.h"
 #include "records/BatchRows.h"
 #include "records/CsvImport.h"
@@ -267,11 +272,12 @@ TEST_F(ExcelImport, EachErrorHasItsMessageAndLeavesTheGridAsItWas) {
         QString file, sheet, spec;
         int maxLines, key;
         int number;
-        const char* message;
+        QString message;
     } cases[] = {
         {path, "订单", "A", 0, 0, 11, "未知错误，错误号：11　请检查输入值！"},
         {folder_.file("none.xls"), "订单", "A", 1, 0, 5,
-         "无法打开Excel文件，请检查后重新输入文件名及路径！"},
+         "无法打开Excel文件，请检查后重新输入文件名及路径！\r\n文件“" + folder_.file("none.xls") +
+             "”：文件不存在"},
         {notXls, "订单", "A", 1, 0, 438, "文件类型不对，请选择Excel文档！"},
         {path, "订单‖其他", "A", 1, 0, 9, "输入表格名称有误，无法打开表格，请重新输入！"},
         {path, "订单", "IW", 1, 0, 1004, "输入表格列号超界，请重新输入！"},
@@ -283,9 +289,60 @@ TEST_F(ExcelImport, EachErrorHasItsMessageAndLeavesTheGridAsItWas) {
         EXPECT_EQ(ReadExcelData(batch(), c.file, c.sheet, start, end, specs({c.spec, "", ""}),
                                 c.maxLines, c.key),
                   c.number);
-        EXPECT_EQ(answers.lastMessage(), QString::fromUtf8(c.message));
+        EXPECT_EQ(answers.lastMessage(), c.message);
         EXPECT_EQ(rows(batch()), before);
     }
+}
+
+// A FIFO, a folder or a link that points at itself in the place of the file to import is
+// named with what it is; a FIFO is never opened (its other end opens after five seconds, so
+// that a read that waits fails rather than hangs).
+TEST_F(ExcelImport, AFileThatIsNoRegularFileIsNamedAndNothingWaitsForIt) {
+    const QString csv = write("ok.csv", "a\r\n"), xls = book({{"x"}});
+    int start = 1, end = 1;
+    ASSERT_TRUE(ReadCsvData(batch(), csv, start, end, specs({"A", "", ""}), 1, 0));
+    const QStringList before = rows(batch());
+    const QString fifoCsv = folder_.file("管道.csv"), fifoXls = folder_.file("管道.xls");
+    test::FifoInTheWay waitingCsv(fifoCsv, 5), waitingXls(fifoXls, 5);
+    ASSERT_TRUE(waitingCsv.made() && waitingXls.made());
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("目录.xls"));
+    ASSERT_EQ(::symlink("圈.csv", QFile::encodeName(folder_.file("圈.csv")).constData()), 0);
+    const QString pipe = "不是普通文件，而是管道";
+    struct Case {
+        QString file, cause;
+    } cases[] = {{fifoCsv, pipe},
+                 {fifoXls, pipe},
+                 {folder_.file("目录.xls"), "不是文件，而是文件夹"},
+                 {folder_.file("圈.csv"), "链接成环或层数太多"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString named = "\r\n文件“" + c.file + "”：" + c.cause;
+        test::ScriptedAnswers answers;
+        if (c.file.endsWith(".csv")) {
+            EXPECT_FALSE(ReadCsvData(batch(), c.file, start, end, specs({"A", "", ""}), 1, 0));
+            EXPECT_EQ(answers.lastMessage(), "CSV文件导入错误！" + named);
+        } else {
+            EXPECT_EQ(
+                ReadExcelData(batch(), c.file, "订单", start, end, specs({"A", "", ""}), 1, 0),
+                int(kXlsCannotOpen));
+            EXPECT_EQ(answers.lastMessage(), ExcelErrorMessage(kXlsCannotOpen) + named);
+            QStringList names;
+            QString why;
+            EXPECT_EQ(ListWorksheets(c.file, &names, &why), int(kXlsCannotOpen));
+            EXPECT_EQ(why, c.cause);
+        }
+        EXPECT_EQ(rows(batch()), before);
+    }
+    EXPECT_FALSE(waitingCsv.released()) << "the CSV reader waited for a writer";
+    EXPECT_FALSE(waitingXls.released()) << "the workbook reader waited for a writer";
+    // A damaged workbook says so.
+    QFile whole(xls);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QString why;
+    QStringList names;
+    EXPECT_EQ(ListWorksheets(write("cut.xls", whole.read(whole.size() / 2)), &names, &why),
+              int(kXlsCannotOpen));
+    EXPECT_EQ(why, "文件已损坏");
 }
 
 // Workbooks written by other programs (the texts are what python3-xlrd reads of them).

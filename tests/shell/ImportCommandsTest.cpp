@@ -1,10 +1,12 @@
 // Imports as a clerk runs them from the main window: batch rows from a CSV file and from a
 // workbook with blank rows among them and past them, printed to a PDF file and recorded; an
 // empty CSV file and one with a quote that never ends, which leave the loaded batch as it
-// was; a batch that stays with its format until the clerk lets it go for another; and a
-// format file, whose question after the import comes once the progress window has gone.
+// was; a FIFO or a folder chosen as the file, named and never opened; a batch that stays with
+// its format until the clerk lets it go for another; and a format file, whose question after
+// the import comes once the progress window has gone.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -232,6 +234,38 @@ TEST_F(ImportCommands, AQuoteThatNeverEndsIsNamedAndTheBatchStays) {
                           "一项数据超过了65536字节），请在文件中改正后再导入。"});
     EXPECT_EQ(BatchRecordCount(*MF().MSF[1]), 3);
     EXPECT_EQ(MF().MSF[1]->TextMatrix(4, plain_[0]), "王五");
+}
+
+// A FIFO or a folder chosen in the file dialog is named with what it is, the mapping dialog
+// does not open and the batch stays; nothing waits for a writer on the FIFO (its other end
+// opens after five seconds, so that a wait fails rather than hangs).
+TEST_F(ImportCommands, AFifoOrAFolderChosenToImportIsNamedAndNothingWaits) {
+    import(write("客户.csv", "客户,城市\r\n张三,北京\r\n李四,上海\r\n王五,广州\r\n"));
+    ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 3);
+    const QString csv = folder_.file("管道.csv"), xls = folder_.file("管道.xls");
+    test::FifoInTheWay waitingCsv(csv, 5), waitingXls(xls, 5);
+    ASSERT_TRUE(waitingCsv.made() && waitingXls.made());
+    const QString folder = folder_.file("表格.xls");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const struct {
+        QString file, message;
+    } cases[] = {
+        {csv, "CSV文件导入错误！\r\n文件“" + csv + "”：不是普通文件，而是管道"},
+        {xls, "无法打开XLS文件！\r\n文件“" + xls + "”：不是普通文件，而是管道"},
+        {folder, "无法打开XLS文件！\r\n文件“" + folder + "”：不是文件，而是文件夹"},
+    };
+    for (const auto& c : cases) {
+        test::ScriptedAnswers answers;
+        answers << c.file;
+        w_->COM_Click(10);
+        EXPECT_EQ(answers.messages(), QStringList{c.message});
+        EXPECT_EQ(test::shownWindow<Sheets>(), nullptr);
+        EXPECT_EQ(test::shownWindow<InputMap>(), nullptr);
+    }
+    EXPECT_FALSE(waitingCsv.released());
+    EXPECT_FALSE(waitingXls.released());
+    EXPECT_EQ(BatchRecordCount(*MF().MSF[1]), 3);
+    EXPECT_EQ(MF().MSF[1]->TextMatrix(2, plain_[0]), "张三");
 }
 
 TEST_F(ImportCommands, AfterAFormatFileIsImportedTheQuestionComesWithoutTheProgressWindow) {

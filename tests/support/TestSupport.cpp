@@ -168,6 +168,14 @@ QString ChildFolder() {
     return qEnvironmentVariable(kFolderVar);
 }
 
+double PeakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+    return 0;
+}
+
 bool FillTheDisk() {
     bool ok = false;
     const qint64 bytes = qEnvironmentVariable(kLimitVar).toLongLong(&ok);

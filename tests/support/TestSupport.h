@@ -90,6 +90,8 @@ bool RunChildTest(const QString& testName, const QString& folder, QString* outpu
                   qint64 fileLimit = 0, const QStringList& under = {});
 // In that child: the folder given by the parent ("" when not a child).
 QString ChildFolder();
+// The peak of this process's resident memory so far (VmHWM), in megabytes.
+double PeakMegabytes();
 
 // ---- A disk that fills up -----------------------------------------------------------------
 //

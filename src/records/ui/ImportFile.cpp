@@ -1,6 +1,7 @@
 #include "records/ui/ImportFile.h"
 
 #include "platform/Dialogs.h"
+#include "platform/RegularFile.h"
 #include "platform/ShowAndWait.h"
 #include "records/CsvImport.h"
 #include "records/ui/ImportSheets.h"
@@ -20,8 +21,18 @@ void ChooseImportFile(int mode) {
     ImportSheetNames.clear();
     QString filter;
     const QString name = OpenFileDialog(filter);
+    if (name.isEmpty()) return;
+    const bool csv = HasExtension(name, QStringLiteral(".csv"));
+    // A file that cannot be read (a FIFO, a device, a folder) is named now, and never opened.
+    if (QString why; !RegularFileReadable(name, &why)) {
+        dlg::MsgBox(
+            (csv ? QStringLiteral("CSV文件导入错误！") : QStringLiteral("无法打开XLS文件！")) +
+                QStringLiteral("\r\n") + FileNotReadText(name, why),
+            dlg::OkOnly | dlg::Exclamation);
+        return;
+    }
     ImportFileName = name;
-    if (name.isEmpty() || HasExtension(name, QStringLiteral(".csv"))) return;
+    if (csv) return;
     auto* sheets = new Sheets(nullptr);
     sheets->setAttribute(Qt::WA_DeleteOnClose);
     sheets->Tag = QString::number(mode);

@@ -19,7 +19,9 @@ inline const QString kSheetSeparator = QStringLiteral("‖");
 QString OpenFileDialog(QString& filter);
 
 // Asks for the data file; for any file not ending in ".csv" then the worksheet (form
-// Sheets, choice mode `mode`: 1 = one sheet), waiting until that form has closed.
+// Sheets, choice mode `mode`: 1 = one sheet), waiting until that form has closed. A file that
+// cannot be read (RegularFileReadable: a FIFO, a device, a folder, a link loop) is named with
+// its cause ("CSV文件导入错误！" or "无法打开XLS文件！" first) and not chosen.
 void ChooseImportFile(int mode);
 
 // Shows the mapping dialog when a file is chosen and, for a workbook, a worksheet.

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/GridView.h"
+#include "platform/RegularFile.h"
 #include "platform/Twips.h"
 #include "records/ExcelImport.h"
 #include "records/ui/ImportFile.h"
@@ -56,9 +57,12 @@ bool Sheets::Form_Load() {
     }
     ShowProgress(QStringLiteral("正在读取EXCEL文件数据……"), 100, 0);
     QStringList names;
-    if (ListWorksheets(ImportFileName, &names) != 0) {
+    QString why;
+    if (ListWorksheets(ImportFileName, &names, &why) != 0) {
         CloseProgress();
-        dlg::MsgBox(QStringLiteral("无法打开XLS文件！"), dlg::OkOnly | dlg::Exclamation);
+        QString text = QStringLiteral("无法打开XLS文件！");
+        if (!why.isEmpty()) text += QStringLiteral("\r\n") + FileNotReadText(ImportFileName, why);
+        dlg::MsgBox(text, dlg::OkOnly | dlg::Exclamation);
         return false;
     }
     ShowProgress(QStringLiteral("正在读取EXCEL文件数据……"), static_cast<int>(names.size()), 0);

@@ -27,7 +27,8 @@ public:
     QString Tag;                        // the choice mode: "1" = one sheet
 
     // Lists the worksheets of ImportFileName, the first ticked. A workbook that cannot be
-    // read shows "无法打开XLS文件！" and gives false.
+    // read shows "无法打开XLS文件！" (with the file and the cause, when it could not be opened
+    // or is damaged) and gives false.
     bool Form_Load();
     // A press at y (twips of the grid) ticks or unticks the row there.
     void SHL_MouseDown(int button, int shift, double x, double y);

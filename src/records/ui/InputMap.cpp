@@ -164,11 +164,14 @@ void InputMap::PreviewImportFile(Grid& m) {
         return;
     } else {
         ShowProgress(QStringLiteral("正在读取EXCEL数据……"), 20, 0);
-        const int err = ReadExcelPreview(m, ImportFileName, ImportSheetNames,
-                                         [] { UpdateProgress(1, QStringLiteral("pages")); });
+        QString why;
+        const int err = ReadExcelPreview(
+            m, ImportFileName, ImportSheetNames, [] { UpdateProgress(1, QStringLiteral("pages")); },
+            &why);
         if (err != 0) {
             CloseProgress();
-            dlg::MsgBox(ExcelErrorMessage(err), dlg::OkOnly | dlg::Exclamation);
+            dlg::MsgBox(ExcelErrorMessage(err, ImportFileName, why),
+                        dlg::OkOnly | dlg::Exclamation);
             return;
         }
     }

@@ -196,7 +196,8 @@ TEST_F(ImportWindows, TheWorksheetChoiceTicksOneSheetInModeOne) {
     ImportFileName = folder_.file("missing.xls");
     test::ScriptedAnswers answers;
     EXPECT_FALSE(broken.Form_Load());
-    EXPECT_EQ(answers.lastMessage(), "无法打开XLS文件！");
+    EXPECT_EQ(answers.lastMessage(),
+              "无法打开XLS文件！\r\n文件“" + ImportFileName + "”：文件不存在");
 }
 
 TEST_F(ImportWindows, ChoosingACsvFileOpensNoWorksheetChoice) {
