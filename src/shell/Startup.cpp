@@ -31,10 +31,20 @@ InstanceLock& lock() {
 
 void UpgradeFmtSchema() {
     // Cash, RCtl, SumID and SumID1 are doubles from the start in this database; older files
-    // may lack the later link columns.
-    AddColumnIfMissing(QStringLiteral("Fmt"), QStringLiteral("SumID"), QStringLiteral("LONG"));
-    AddColumnIfMissing(QStringLiteral("Fmt"), QStringLiteral("SumID1"), QStringLiteral("LONG"));
-    AddColumnIfMissing(QStringLiteral("Fmt"), QStringLiteral("RCtl1"), QStringLiteral("LONG"));
+    // may lack the later link columns. They are added together, holding the file from the
+    // start, so that another program reading it costs one wait, not one per column.
+    const QString fmt = QStringLiteral("Fmt");
+    QStringList missing;
+    for (const char* column : {"SumID", "SumID1", "RCtl1"})
+        if (!FieldExists(fmt, QLatin1String(column))) missing << QLatin1String(column);
+    if (!missing.isEmpty()) {
+        Transaction t(Transaction::Hold::WholeFile);
+        if (t.Active()) {
+            for (const QString& column : missing)
+                AddColumnIfMissing(fmt, column, QStringLiteral("LONG"));
+            t.Commit();
+        }
+    }
     UpgradeIndexes();
 }
 

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "HeldFile.h"
 #include "MainWindowFixture.h"
 #include "common/Database.h"
 #include "common/Globals.h"
@@ -493,6 +494,32 @@ TEST_F(Startup, AnOlderDataFileIsPreparedInSightAndAHeldOneIsToldAndTriedAgain) 
                               "”（另一个程序正在使用数据文件，请关闭它后再试），程序无法启动！"});
         EXPECT_FALSE(QFileInfo::exists(InstanceLockPath()));
         ASSERT_TRUE(other->Rollback());
+        EXPECT_EQ(indexesOf(path), older);
+    }
+    // One reading it, as a backup does, on and on: told once, at once rather than after
+    // making every index, and the program starts on the file as it was.
+    if (test::HeldFile::Available()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        test::HeldFile backup;
+        ASSERT_TRUE(backup.Read(path));
+        test::ScriptedAnswers answers;
+        shown.clear();
+        ASSERT_NE(start(), nullptr);
+        EXPECT_EQ(answers.messages(),
+                  QStringList{"数据文件没有整理完（另一个程序正在使用数据文件，请关闭它后再试），"
+                              "原有数据未作改动，下次启动时再整理！"});
+        EXPECT_FALSE(shown.contains(caption));
+        EXPECT_FALSE(ProgressRunning());
+        EXPECT_EQ(MF().CurrentFormat(), kSampleDepositSlip);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == before);
+        file.close();
+        backup.Release();
+        closeWindow();
+        ReleaseInstanceLock();
         EXPECT_EQ(indexesOf(path), older);
     }
     // One writing to it: told once, the program starts on the file as it was.
