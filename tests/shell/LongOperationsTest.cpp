@@ -5,6 +5,7 @@
 // the window closing once the batch has ended, or, during the history's show-all, once every
 // bill shows, its progress window kept till then.
 
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -266,4 +267,22 @@ TEST_F(LongOperations,
     EXPECT_TRUE(QTest::qWaitFor([window] { return !window || !window->isVisible(); }));
     EXPECT_FALSE(ProgressRunning());
     EXPECT_NE(ReadSetting("BWF", "Validate", "DefaultSoftSet", ""), "");
+}
+TEST_F(LongOperations, ClosingTheMainWindowWaitsForTheMessageAnOperationEndsWith) {
+    QPointer<MainWindow> window = w_;
+    ShowProgress("正在导入数据……", 3, 0);
+    UpdateProgress(1);
+    EXPECT_FALSE(window->close());
+    CloseProgress();
+    // The message the operation ends with, answered a while later.
+    QDialog message;
+    message.setModal(true);
+    bool stayed = false;
+    QTimer::singleShot(300, &message, [&] {
+        stayed = window && window->isVisible();
+        message.accept();
+    });
+    message.exec();
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(QTest::qWaitFor([window] { return !window || !window->isVisible(); }));
 }
