@@ -26,6 +26,9 @@ constexpr char kAnswer[] = "shown\n";
 // How long the running program waits for the request of a later start that has connected:
 // it sends it at once.
 constexpr int kRequestWaitMs = 500;
+// How long a later start calls a program that does not take the call (none listens yet, or
+// none of this user on this computer does).
+constexpr int kCallWaitMs = 3000;
 
 // The socket's address: an abstract name (a leading zero byte) made of the user and the
 // folder as the system finds it, so that every spelling of one folder gives one name.
@@ -134,16 +137,26 @@ void StopListeningForLaterStarts() {
 bool AskRunningCopyToShow(const QString& folder, int waitMs) {
     sockaddr_un address;
     const socklen_t size = addressOf(folder, address);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const QDeadlineTimer deadline(waitMs);
-    // A program that takes no more callers for now keeps the connect waiting: no longer.
-    const timeval wait{waitMs / 1000, (waitMs % 1000) * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-    bool shown = false;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0 &&
-        ::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) == ssize_t(sizeof kRequest - 1))
-        shown = receive(fd, sizeof kAnswer - 1, deadline) == QByteArray(kAnswer);
+    const QDeadlineTimer deadline(std::min(waitMs, kCallWaitMs));
+    // A program that has just taken the folder listens a moment later: a refused call is
+    // made again for a while.
+    int fd = -1;
+    for (;;) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        // A program that takes no more callers for now keeps the call waiting: no longer.
+        const qint64 left = std::max<qint64>(1, deadline.remainingTime());
+        const timeval wait{time_t(left / 1000), suseconds_t(left % 1000 * 1000)};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0) break;
+        const int error = errno;
+        ::close(fd);
+        if ((error != ECONNREFUSED && error != EINTR) || deadline.hasExpired()) return false;
+        ::usleep(50'000);
+    }
+    const bool shown =
+        ::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) == ssize_t(sizeof kRequest - 1) &&
+        receive(fd, sizeof kAnswer - 1, QDeadlineTimer(waitMs)) == QByteArray(kAnswer);
     ::close(fd);
     return shown;
 }

@@ -18,7 +18,9 @@ bool ListenForLaterStarts(const QString& folder, std::function<void()> show);
 void StopListeningForLaterStarts();
 
 // Asks the program listening on `folder` to bring its window to the front: true once it has
-// answered that it did, false when none listens or none answers within `waitMs`.
-bool AskRunningCopyToShow(const QString& folder, int waitMs = 3000);
+// answered that it did (it answers in its event loop, once a step of its own lets it), false
+// when none listens (within 3 seconds, or `waitMs` when shorter) or none answers within
+// `waitMs`.
+bool AskRunningCopyToShow(const QString& folder, int waitMs = 10'000);
 
 }  // namespace bw
