@@ -30,11 +30,13 @@ InstanceLock& lock() {
     return l;
 }
 
-// A later start on the data folder asked for the program: its window comes to the front, and
-// the dialog in front of it, if any.
+// A later start on the data folder asked for the program: its window comes to the front (the
+// progress window of the start's own work before there is one), and the dialog in front of
+// it, if any.
 void showRunningWindow() {
     QWidget* window = TheMainWindow();
     if (!window) window = PasswordPrompt();
+    if (!window) window = ProgressWindow();
     if (window) {
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         window->raise();
