@@ -191,7 +191,7 @@ void FillComboDistinct(QComboBox* list, const QString& column) {
     }
 }
 
-Transaction::Transaction() {
+Transaction::Transaction(Hold hold) {
     Shared& s = shared();
     if (s.transactionDepth > 0) {
         ++s.transactionDepth;
@@ -199,7 +199,7 @@ Transaction::Transaction() {
         return;
     }
     auto c = Db();
-    if (c && c->Begin()) {
+    if (c && (hold == Hold::WholeFile ? c->BeginExclusive() : c->Begin())) {
         s.transactionDepth = 1;
         s.transactionFailed = false;
         active_ = true;

@@ -71,10 +71,14 @@ void AddColumnIfMissing(const QString& table, const QString& field, const QStrin
 void FillComboDistinct(QComboBox* list, const QString& column);
 
 // A transaction on the shared connection: rolled back unless Commit() is called. Nested
-// transactions join the outer one.
+// transactions join the outer one (as it holds the file).
 class Transaction {
 public:
-    Transaction();
+    // What the transaction holds from its start: the right to write, other programs reading
+    // on until it commits (its commit may then wait for them), or the whole file
+    // (sql::Connection::BeginExclusive), for work that must not be kept waiting once begun.
+    enum class Hold { Writes, WholeFile };
+    explicit Transaction(Hold hold = Hold::Writes);
     ~Transaction();
     bool Commit();
     bool Active() const { return active_; }

@@ -314,26 +314,31 @@ void UpgradeIndexes() {
     if (work.make.isEmpty() && work.drop.isEmpty()) return;
     auto c = Db();
     if (!c) return;
-    // Indexes over a long history take seconds each: the window shows once it is due, and
-    // stays painted while a statement runs.
-    ShowProgress(kUpgradeCaption, int(work.make.size() + work.drop.size()));
-    c->SetTicker([] { DrawProgressBar(ProgressCurrent()); });
     bool done = false;
     {
-        Transaction t;
+        // The file is had whole before anything is made, within the usual wait: a reader of
+        // another program would otherwise keep each index waiting as its pages leave the cache,
+        // and the commit after all of them, for work that is then undone.
+        Transaction t(Transaction::Hold::WholeFile);
         done = t.Active();
-        for (const QString& stmt : work.make) {
-            done = done && ExecuteSql(stmt);
-            UpdateProgress(1, QStringLiteral("steps"));
+        if (done) {
+            // Indexes over a long history take seconds each: the window shows once it is due,
+            // and stays painted while a statement runs.
+            ShowProgress(kUpgradeCaption, int(work.make.size() + work.drop.size()));
+            c->SetTicker([] { DrawProgressBar(ProgressCurrent()); });
+            for (const QString& stmt : work.make) {
+                done = done && ExecuteSql(stmt);
+                UpdateProgress(1, QStringLiteral("steps"));
+            }
+            for (const QString& name : work.drop) {
+                done = done && ExecuteSql(QStringLiteral("DROP INDEX IF EXISTS ") + name);
+                UpdateProgress(1, QStringLiteral("steps"));
+            }
+            done = done && t.Commit();
+            c->SetTicker({});
+            CloseProgress();
         }
-        for (const QString& name : work.drop) {
-            done = done && ExecuteSql(QStringLiteral("DROP INDEX IF EXISTS ") + name);
-            UpdateProgress(1, QStringLiteral("steps"));
-        }
-        done = done && t.Commit();
     }
-    c->SetTicker({});
-    CloseProgress();
     if (!done)
         dlg::MsgBox(QStringLiteral("数据文件没有整理完（") + LastDatabaseError() +
                         QStringLiteral("），原有数据未作改动，下次启动时再整理！"),

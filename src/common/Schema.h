@@ -38,9 +38,11 @@ DataFileState CheckDataFile();
 // every start after the check: a file that has them all costs one look at its list of
 // indexes and shows nothing. The first start on a file of an earlier program makes the
 // missing ones, which takes a while on a long history: the progress window says so
-// ("正在整理数据文件，请稍候……"; it cannot be stopped). All or nothing: a failure (another
-// program holding the file, a full disk) leaves the file as it was, the user is told once
-// with the cause, and the next start tries again.
+// ("正在整理数据文件，请稍候……"; it cannot be stopped). It begins once it has the file to
+// itself, waiting for other programs' reads and writes no longer than any statement does, and
+// then waits for nothing. All or nothing: a failure (another program reading or writing the
+// file, a full disk) leaves the file as it was, the user is told once with the cause, and the
+// next start tries again.
 void UpgradeIndexes();
 
 // Creates DATA.db in the data folder when it is missing. True when the database is there.

@@ -598,6 +598,9 @@ bool Connection::ForEach(const QString& sql, const QVariantList& params,
 bool Connection::Begin() {
     return Exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
+bool Connection::BeginExclusive() {
+    return Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+}
 bool Connection::Commit() {
     return Exec(QStringLiteral("COMMIT"));
 }

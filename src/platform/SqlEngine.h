@@ -158,7 +158,12 @@ public:
     bool ForEach(const QString& sql, const QVariantList& params,
                  const std::function<bool(const RowView&)>& row);
 
+    // Starts a transaction that may write (other programs may still read until it commits).
     bool Begin();
+    // Starts a transaction that has the file to itself from its start: it waits the busy time
+    // for other programs' reads and writes to end, and then nothing it does waits for another
+    // program, its commit neither. False when another program still holds the file.
+    bool BeginExclusive();
     bool Commit();
     bool Rollback();
     bool InTransaction() const;

@@ -174,9 +174,13 @@ void LoadHistoryGrid(Grid& grid, const QString& format, int limit) {
     int shown = 0;
     int taken = 0;  // rows of the table read into the grid
     ChunkedProgress progress(0);
+    // A long load keeps its window until the grid shows: the columns are fitted in it, not in
+    // one of their own that would close it first.
+    bool window = false;
     auto counted = [&](int n) {
         count = n;
-        if (count > 300) ShowProgress(QStringLiteral("正在加载历史记录……"), count, 0);
+        window = count > 300;
+        if (window) ShowProgress(QStringLiteral("正在加载历史记录……"), count, 0);
         shown = (limit < 1 || limit > count) ? count : limit;
         progress = ChunkedProgress(count);
     };
@@ -235,10 +239,11 @@ void LoadHistoryGrid(Grid& grid, const QString& format, int limit) {
     if (mf.COM.count(25)) mf.SetCommandEnabled(mf.COM[25], read && taken < count);
     grid.SetRows(row + 1);
     progress.Flush();
-    fit.Finish(grid, true);
+    fit.Finish(grid, !window);
     grid.SetColWidth(0, 0);
     grid.SetRowHeight(0, 0);
     grid.SetVisible(true);
+    rows.reset();
     CloseProgress();
     if (read) {
         SetGridReadFailure(grid, QString());

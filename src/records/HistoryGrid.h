@@ -44,7 +44,9 @@ std::vector<sql::QueryPart> HistoryQueryParts(const QString& format, int limit);
 
 // Shows the format's newest bills reached by the first `limit` rows of table 历史, each
 // whole (every bill when limit < 1). Skipped when the grid's Tag shows the same load already.
-// The show-all button (COM 25) is enabled exactly when rows were left out. A read the file
+// Above 300 rows the progress window ("正在加载历史记录……") shows from the count until the
+// grid shows them. The show-all button (COM 25) is enabled exactly when rows were left out. A
+// read the file
 // refuses (another program holds it) is told, with its cause; the grid then shows no bills,
 // keeps the cause (GridReadFailure) and its Tag is cleared, so that the next showing reads
 // again.

@@ -504,7 +504,8 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 
 void MainWindow::closeEvent(QCloseEvent* e) {
     // An operation runs in a handler beneath this event: the window stays until it has
-    // ended, a batch that can stop being asked to, as Esc on its progress window does.
+    // ended, a batch that can stop being asked to, as Esc on its progress window does, and
+    // until the clerk has answered what it asks or tells at its end.
     if (ProgressRunning()) {
         e->ignore();
         AskProgressStop();
@@ -512,7 +513,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
             closeWhenDone_ = new QTimer(this);
             closeWhenDone_->setInterval(50);
             connect(closeWhenDone_, &QTimer::timeout, this, [this] {
-                if (ProgressRunning()) return;
+                if (ProgressRunning() || QApplication::activeModalWidget()) return;
                 closeWhenDone_->stop();
                 close();
             });

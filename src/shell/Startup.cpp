@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Printer.h"
 #include "platform/QtTranslations.h"
+#include "platform/RunningCopy.h"
 #include "platform/SafeFiles.h"
 #include "printing/SelPrinter.h"
 #include "shell/MainWindow.h"
@@ -29,14 +31,42 @@ InstanceLock& lock() {
     static InstanceLock l;
     return l;
 }
+
+// A later start on the data folder asked for the program: its window comes to the front (the
+// progress window of the start's own work before there is one), and the dialog in front of
+// it, if any.
+void showRunningWindow() {
+    QWidget* window = TheMainWindow();
+    if (!window) window = PasswordPrompt();
+    if (!window) window = ProgressWindow();
+    if (window) {
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->raise();
+        window->activateWindow();
+    }
+    if (QWidget* front = QApplication::activeModalWidget()) {
+        front->raise();
+        front->activateWindow();
+    }
+}
 }  // namespace
 
 void UpgradeFmtSchema() {
     // Cash, RCtl, SumID and SumID1 are doubles from the start in this database; older files
-    // may lack the later link columns.
-    AddColumnIfMissing(QStringLiteral("Fmt"), QStringLiteral("SumID"), QStringLiteral("LONG"));
-    AddColumnIfMissing(QStringLiteral("Fmt"), QStringLiteral("SumID1"), QStringLiteral("LONG"));
-    AddColumnIfMissing(QStringLiteral("Fmt"), QStringLiteral("RCtl1"), QStringLiteral("LONG"));
+    // may lack the later link columns. They are added together, holding the file from the
+    // start, so that another program reading it costs one wait, not one per column.
+    const QString fmt = QStringLiteral("Fmt");
+    QStringList missing;
+    for (const char* column : {"SumID", "SumID1", "RCtl1"})
+        if (!FieldExists(fmt, QLatin1String(column))) missing << QLatin1String(column);
+    if (!missing.isEmpty()) {
+        Transaction t(Transaction::Hold::WholeFile);
+        if (t.Active()) {
+            for (const QString& column : missing)
+                AddColumnIfMissing(fmt, column, QStringLiteral("LONG"));
+            t.Commit();
+        }
+    }
     UpgradeIndexes();
 }
 
@@ -70,6 +100,7 @@ bool AcquireInstanceLock(QString* why) {
 }
 
 void ReleaseInstanceLock() {
+    StopListeningForLaterStarts();
     lock().Unlock();
 }
 
@@ -90,9 +121,17 @@ bool Main(const QStringList& arguments) {
     // takes no data file either: it is named, and nothing is written.
     QString why;
     if (!AcquireInstanceLock(&why)) {
-        if (!why.isEmpty()) dlg::MsgBox(why, dlg::OkOnly | dlg::Critical);
+        if (!why.isEmpty())
+            dlg::MsgBox(why, dlg::OkOnly | dlg::Critical);
+        else if (!AskRunningCopyToShow(AppPath()))
+            dlg::MsgBox(QStringLiteral("程序已经在运行，正在使用数据文件夹“%1”，不能再次启动！"
+                                       "请使用已经打开的程序窗口。")
+                            .arg(QDir::toNativeSeparators(AppPath())),
+                        dlg::OkOnly | dlg::Information);
         return false;
     }
+    // A later start on this folder brings this program's window to the front and ends.
+    ListenForLaterStarts(AppPath(), showRunningWindow);
     // What writes cut off by a crash or a power cut left behind, and no running copy writes:
     // in the data folder, Temp, Output with its sub-folders, the folder of the last PDF file
     // chosen and that of the last export (any other folder is cleaned by the next write into

@@ -6,13 +6,15 @@
 namespace bw {
 
 // The program's entry: puts Qt's own texts in Chinese and decides the data folder. Ends at
-// once (false) when the program already runs on that folder, or when the folder's lock file
-// cannot be made (the user is told why): a start that does not hold the folder's lock writes
-// nothing there. Then removes what writes cut off by a crash left in the folder, its Output
-// and the folder of the last PDF file, checks the data file (a new one comes with the ready
-// formats) and brings it up to date, ends (false, the lock given up) when the data file is
-// damaged, cannot be opened or another program holds it so that nothing can be read (the
-// user is told), and otherwise opens the password prompt or the main window.
+// once (false) when the program already runs on that folder (its window brought to the front,
+// or, when it does not answer, the user told that it runs on that folder), or when the
+// folder's lock file cannot be made (the user is told why): a start that does not hold the
+// folder's lock writes nothing there; the one that holds it listens for later ones. Then
+// removes what writes cut off by a crash left in the folder, its Output and the folder of the
+// last PDF file, checks the data file (a new one comes with the ready formats) and brings it
+// up to date, ends (false, the lock given up) when the data file is damaged, cannot be opened
+// or another program holds it so that nothing can be read (the user is told), and otherwise
+// opens the password prompt or the main window.
 bool Main(const QStringList& arguments);
 
 // Brings the data file up to date: the link columns later versions added to table Fmt, and
@@ -26,8 +28,8 @@ void UpgradeFmtSchema();
 // ("磁盘空间已满", ...), or a link in the lock file's place that points nowhere (left as it
 // is); it stays as it was when another program holds the lock.
 bool AcquireInstanceLock(QString* why = nullptr);
-// Gives the lock up (a start that ends early; tests that start the program more than once in
-// one process).
+// Gives the lock up, and no longer listens for later starts (a start that ends early; tests
+// that start the program more than once in one process).
 void ReleaseInstanceLock();
 // The lock file of the data folder.
 QString InstanceLockPath();

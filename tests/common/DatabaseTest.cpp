@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -284,4 +285,63 @@ TEST(DataFileCheck, ADataFileThatCannotBeMadeIsToldAndLeavesNothing) {
     EXPECT_TRUE(answers.lastMessage().startsWith("无法建立数据文件“/proc/self/DATA.db”"))
         << answers.lastMessage().toStdString();
     SetAppPath(previous);
+}
+
+namespace {
+
+// The names of the file's indexes.
+QStringList indexNames() {
+    Recordset rs;
+    OpenRecordset(rs, "SELECT name FROM sqlite_master WHERE type='index' ORDER BY name");
+    QStringList names;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) names << rs.Text("name");
+    return names;
+}
+
+// Counts each time a statement finds the file held by another program and would wait for it,
+// and gives up at once instead of waiting.
+int countWait(void* waits, int tries) {
+    if (tries == 0) ++*static_cast<int*>(waits);
+    return 0;
+}
+
+}  // namespace
+
+TEST(IndexUpgrade, AnotherProgramReadingCostsOneWaitAndTheNextUpgradeMakesTheIndexes) {
+    test::TempDataFolder folder;
+    CloseDatabase();
+    ASSERT_TRUE(EnsureDatabase());
+    const QStringList current = indexNames();
+    // A history of an earlier file, larger than the page cache holds (a long one, in little).
+    ASSERT_TRUE(Db()->Exec(
+        "DROP INDEX 历史_CID_Fmt_ID; DROP INDEX 历史_CID_Fmt_Con; CREATE INDEX 历史_Con ON "
+        "历史(Con);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+        "INSERT INTO 历史(ID, Fmt, CID, Con) SELECT i / 10, '进账单', i % 10, '户名' || i FROM n"));
+    const QStringList older = indexNames();
+    ASSERT_NE(older, current);
+    ASSERT_TRUE(Db()->Exec("PRAGMA cache_size=50"));
+
+    auto reader = sql::Connection::Open(DatabasePath(), false);
+    ASSERT_TRUE(reader && reader->Exec("BEGIN") && reader->Query("SELECT * FROM Fmt").IsOpen());
+    int waits = 0;
+    sqlite3_busy_handler(Db()->Handle(), countWait, &waits);
+    {
+        test::ScriptedAnswers answers;
+        UpgradeIndexes();
+        EXPECT_EQ(answers.messages(),
+                  QStringList{"数据文件没有整理完（另一个程序正在使用数据文件，请关闭它后再试），"
+                              "原有数据未作改动，下次启动时再整理！"});
+    }
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(indexNames(), older);
+    EXPECT_FALSE(Db()->InTransaction());
+
+    ASSERT_TRUE(reader->Exec("COMMIT"));
+    test::ScriptedAnswers answers;
+    UpgradeIndexes();
+    EXPECT_EQ(answers.messages(), QStringList{});
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(indexNames(), current);
+    CloseDatabase();
 }

@@ -2,12 +2,15 @@
 // stops a batch print (bills, history reprints, label pages) after the bill being printed,
 // those before delivered, recorded and counted in the message; an import keeps its window
 // and runs to its end; and closing the main window during a batch stops it the same way,
-// the window closing once the batch has ended.
+// the window closing once the batch has ended, or, during the history's show-all, once every
+// bill shows, its progress window kept till then.
 
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "platform/Grid.h"
 #include "platform/Settings.h"
 #include "records/BatchRows.h"
+#include "records/HistoryGrid.h"
 #include "records/ui/InputMap.h"
 #include "shell/TabStrip.h"
 #include "store/BoxAccessors.h"
@@ -209,4 +213,76 @@ TEST_F(LongOperations, ClosingTheMainWindowDuringABatchStopsItAndThenCloses) {
     EXPECT_TRUE(QTest::qWaitFor([window] { return !window || !window->isVisible(); }));
     EXPECT_FALSE(ProgressRunning());
     EXPECT_NE(ReadSetting("BWF", "Validate", "DefaultSoftSet", ""), "");
+}
+
+TEST_F(LongOperations,
+       ClosingTheMainWindowDuringShowAllKeepsTheProgressUntilTheBillsShowThenCloses) {
+    WriteSetting("BWF", "Validate", "DefaultSoftSet", "");
+    const QString format = MF().CurrentFormat();
+    const QList<HistoryColumn> boxes = FormatInputBoxes(format);
+    ASSERT_GE(boxes.size(), 3);
+    const int bills = 3000;
+    {
+        Transaction t;
+        for (int k = 0; k < 3; ++k)
+            ASSERT_TRUE(
+                ExecuteSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < ?) INSERT INTO 历史(ID, Fmt, CID, Con) "
+                           "SELECT i, ?, ?, '客户' || i FROM n",
+                           {bills, format, boxes[k].id}));
+        ASSERT_TRUE(t.Commit());
+    }
+    w_->SST->SetTab(2);
+    settle();
+    Grid& grid = *MF().MSF[2];
+    ASSERT_TRUE(w_->COM[25]->isEnabled());
+
+    // What the grid showed as each progress window went, and whether the main window stayed
+    // through it.
+    QPointer<MainWindow> window = w_;
+    QStringList gone;
+    QSet<Indicator*> watched;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        Indicator* p = ProgressWindow();
+        if (!p || watched.contains(p)) return;
+        watched << p;
+        QObject::connect(p, &QObject::destroyed, &watch, [&gone, &grid, window] {
+            gone << QString("%1 %2 %3")
+                        .arg(grid.Visible() ? "shown" : "hidden")
+                        .arg(grid.Rows() - grid.FixedRows())
+                        .arg(window && window->isVisible() ? "open" : "closed");
+        });
+    });
+    watch.start(0);
+    bool stayed = false;
+    whenProgress(
+        "正在加载历史记录……", [] { return ProgressCurrent() >= 3000; },
+        [&stayed, window](Indicator*) { stayed = !window->close() && window->isVisible(); });
+    w_->COM[25]->click();
+    watch.stop();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(gone.join("; ").toStdString(), QString("shown %1 open").arg(bills).toStdString());
+    // The window goes once the bills show, through its own closing: the options saved.
+    EXPECT_TRUE(QTest::qWaitFor([window] { return !window || !window->isVisible(); }));
+    EXPECT_FALSE(ProgressRunning());
+    EXPECT_NE(ReadSetting("BWF", "Validate", "DefaultSoftSet", ""), "");
+}
+TEST_F(LongOperations, ClosingTheMainWindowWaitsForTheMessageAnOperationEndsWith) {
+    QPointer<MainWindow> window = w_;
+    ShowProgress("正在导入数据……", 3, 0);
+    UpdateProgress(1);
+    EXPECT_FALSE(window->close());
+    CloseProgress();
+    // The message the operation ends with, answered a while later.
+    QDialog message;
+    message.setModal(true);
+    bool stayed = false;
+    QTimer::singleShot(300, &message, [&] {
+        stayed = window && window->isVisible();
+        message.accept();
+    });
+    message.exec();
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(QTest::qWaitFor([window] { return !window || !window->isVisible(); }));
 }

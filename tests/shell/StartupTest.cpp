@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "HeldFile.h"
 #include "MainWindowFixture.h"
 #include "common/Database.h"
 #include "common/Globals.h"
@@ -30,6 +31,7 @@
 #include "library/NewVersion.h"
 #include "platform/AppFolder.h"
 #include "platform/GridView.h"
+#include "platform/RunningCopy.h"
 #include "platform/Settings.h"
 #include "platform/SqlEngine.h"
 #include "shell/Passwords.h"
@@ -126,7 +128,7 @@ TEST_F(Startup, TheLastFormatOpensAgainAndClosingStoresTheOptionsAndContents) {
     EXPECT_EQ(name->Text(), "王五");
 }
 
-TEST_F(Startup, ASecondStartOnTheSameDataFolderEndsSilentlyWritingNothing) {
+TEST_F(Startup, ASecondStartOnAFolderWhoseProgramDoesNotAnswerSaysSoWritingNothing) {
     // A database of an older version without the later link columns.
     CloseDatabase();
     ASSERT_TRUE(CreateDatabase(folder_.file(kDatabaseFileName)));
@@ -137,13 +139,17 @@ TEST_F(Startup, ASecondStartOnTheSameDataFolderEndsSilentlyWritingNothing) {
             ASSERT_TRUE(c->Exec(QString("ALTER TABLE Fmt DROP COLUMN ") + column));
     }
     SetAppPath(folder_.path());
-    QLockFile running(InstanceLockPath());  // the program already runs on this folder
+    // The program already runs on this folder, on another computer sharing it, or as another
+    // user: it holds the lock, and no program of this user here answers.
+    QLockFile running(InstanceLockPath());
     ASSERT_TRUE(running.tryLock(0));
     test::ScriptedAnswers answers;
     bool ran = true;
     EXPECT_EQ(start(&ran), nullptr);
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(dlg::ShownLog().isEmpty());
+    EXPECT_EQ(answers.messages(),
+              QStringList{"程序已经在运行，正在使用数据文件夹“" + folder_.path() +
+                          "”，不能再次启动！请使用已经打开的程序窗口。"});
     EXPECT_EQ(PasswordPrompt(), nullptr);
     // The running program's file is not the second start's to upgrade.
     for (const char* column : {"SumID", "SumID1", "RCtl1"})
@@ -246,42 +252,47 @@ TEST_F(Startup, AReadOnlyDataFolderIsNamedAndNothingStarts) {
     QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TEST_F(Startup, TheRealProgramStartedTwiceLeavesTheSecondAtOnce) {
+TEST_F(Startup, TheRealProgramStartedOnAFolderInUseBringsTheRunningWindowToTheFrontAndEnds) {
     const QString program = QStringLiteral(BW_TEST_BINARY_DIR "/src/app/bellweft");
     ASSERT_TRUE(QFileInfo::exists(program));
+    MainWindow* w = start();
+    ASSERT_NE(w, nullptr);
+    w->showMinimized();
+    QWidget other;  // another window of the desktop in front
+    other.show();
+    other.activateWindow();
+    settle();
+    ASSERT_FALSE(w->isActiveWindow());
+    const QByteArray stored = ReadSetting("BWF", "Validate", "DefaultSoftSet", "?").toUtf8();
+
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("XDG_DATA_HOME", home.filePath("data"));
     env.insert("XDG_RUNTIME_DIR", home.path());
-    const QStringList args{"--data-dir", folder_.path()};
-
-    QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(program, args);
-    ASSERT_TRUE(first.waitForStarted(10000));
-    // The first one is up once it holds the lock and has made its folder Temp.
-    QElapsedTimer clock;
-    clock.start();
-    while (!(QFileInfo::exists(InstanceLockPath()) && QFileInfo(folder_.file("Temp")).isDir()) &&
-           clock.elapsed() < 60'000)
-        QTest::qWait(50);
-    ASSERT_TRUE(QFileInfo::exists(InstanceLockPath()));
-
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(program, args);
-    ASSERT_TRUE(second.waitForFinished(60'000));
+    // The folder as another path spells it.
+    second.start(program, {"--data-dir", folder_.path() + "/./"});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    // This program answers in its event loop; a second start that said something instead
+    // would wait on its message for good.
+    const bool ended =
+        QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 60'000);
+    if (!ended) second.kill();
+    ASSERT_TRUE(ended);
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 5000));
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_EQ(TheMainWindow(), w);
+    EXPECT_EQ(ReadSetting("BWF", "Validate", "DefaultSoftSet", "?").toUtf8(), stored);
 
-    first.terminate();
-    if (!first.waitForFinished(10000)) {
-        first.kill();
-        first.waitForFinished(5000);
-    }
+    // Once this program has ended, a start on the folder runs.
+    closeWindow();
+    ReleaseInstanceLock();
+    EXPECT_FALSE(AskRunningCopyToShow(folder_.path(), 1000));
 }
 
 TEST_F(Startup, ThePasswordPromptOpensTheWindowOnlyForTheRightPassword) {
@@ -501,6 +512,32 @@ TEST_F(Startup, AnOlderDataFileIsPreparedInSightAndAHeldOneIsToldAndTriedAgain) 
                               "”（另一个程序正在使用数据文件，请关闭它后再试），程序无法启动！"});
         EXPECT_FALSE(QFileInfo::exists(InstanceLockPath()));
         ASSERT_TRUE(other->Rollback());
+        EXPECT_EQ(indexesOf(path), older);
+    }
+    // One reading it, as a backup does, on and on: told once, at once rather than after
+    // making every index, and the program starts on the file as it was.
+    if (test::HeldFile::Available()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        test::HeldFile backup;
+        ASSERT_TRUE(backup.Read(path));
+        test::ScriptedAnswers answers;
+        shown.clear();
+        ASSERT_NE(start(), nullptr);
+        EXPECT_EQ(answers.messages(),
+                  QStringList{"数据文件没有整理完（另一个程序正在使用数据文件，请关闭它后再试），"
+                              "原有数据未作改动，下次启动时再整理！"});
+        EXPECT_FALSE(shown.contains(caption));
+        EXPECT_FALSE(ProgressRunning());
+        EXPECT_EQ(MF().CurrentFormat(), kSampleDepositSlip);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == before);
+        file.close();
+        backup.Release();
+        closeWindow();
+        ReleaseInstanceLock();
         EXPECT_EQ(indexesOf(path), older);
     }
     // One writing to it: told once, the program starts on the file as it was.
