@@ -34,12 +34,15 @@ bool FolderWritable(const QString& folder, QString* why) {
         if (why) *why = QStringLiteral("无法建立文件夹“%1”").arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    // Writing a probe is the only sure test of rights, ACLs and read-only mounts.
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("probe-XXXXXX")));
-    if (!probe.open()) {
+    // Making a file is the only sure test of rights, ACLs and read-only mounts. The probe is a
+    // hidden temporary like any other, so that one left by a kill goes with the rest.
+    const QString probe =
+        CreateTemporaryBeside(QDir(folder).filePath(QStringLiteral("bellweft-probe")));
+    if (probe.isEmpty()) {
         if (why) *why = QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder));
         return false;
     }
+    RemoveTemporary(probe);
     return true;
 }
 
