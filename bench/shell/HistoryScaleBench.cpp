@@ -6,10 +6,12 @@
 // values follow), a new bill's automatic values, the format opened and the history page's
 // first view, each with 30,000 and with 300,000 earlier bills in the history against the
 // same work on a history of 100 bills (as good as empty, yet each lookup finds what it
-// looks for, and the first view is full, as in the longer ones); and a
+// looks for, and the first view is full, as in the longer ones); a
 // 10,000-bill batch with its running-number box against the same batch with that box a
-// plain one. The histories are written by SQL, in one transaction each; every bill a run
-// prints is taken out of the history again before the next run.
+// plain one; and what recording costs a batch: the 1,000-bill batch on the 100-bill history
+// against the same batch printed without recording it. The histories are written by SQL, in
+// one transaction each, when a benchmark first needs them; every bill a run prints is taken
+// out of the history again before the next run.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "common/Database.h"
 #include "common/Indicator.h"
@@ -33,6 +36,7 @@
 #include "platform/Grid.h"
 #include "platform/Printer.h"
 #include "platform/Settings.h"
+#include "printing/PrintRequests.h"
 #include "printing/SelPrinter.h"
 #include "records/BatchRows.h"
 #include "records/CsvImport.h"
@@ -132,6 +136,10 @@ void writeHistory(int bills) {
 
 // A data folder of the program with that many earlier bills.
 void makeFolder(int bills) {
+    static std::set<int> made;
+    if (!made.insert(bills).second) return;
+    QElapsedTimer writing;
+    writing.start();
     CloseDatabase();
     QDir().mkpath(folderOf(bills));
     SetAppPath(folderOf(bills));
@@ -143,10 +151,13 @@ void makeFolder(int bills) {
                {-slip.text["收款开户银行"], slip.text["收款账号"]});
     if (bills > 0) writeHistory(bills);
     CloseDatabase();
+    std::fprintf(stderr, "history of %d bills written in %.1f s\n", bills,
+                 writing.elapsed() / 1000.0);
 }
 
 void use(int bills) {
     if (shownHistory == bills) return;
+    makeFolder(bills);
     CloseDatabase();
     SetAppPath(folderOf(bills));
     SelectFormat(kSampleDepositSlip);
@@ -200,16 +211,21 @@ void importBatch(int records) {
     SetupBatchRows(g, MF().HS);
 }
 
-// The batch print command over `records` records.
-void runBatch(benchmark::State& state, int bills, int records) {
+// The batch print command over `records` records; without `record` the same batch printed
+// without recording it.
+void runBatch(benchmark::State& state, int bills, int records, bool record = true) {
     use(bills);
     importBatch(records);
     for (auto _ : state) {
         choosePdf();
-        TheMainWindow()->COM_Click(1);
+        if (record)
+            TheMainWindow()->COM_Click(1);
+        else
+            PrintBatchBills(false);
         state.PauseTiming();
-        if (LastBillNumber(kSampleDepositSlip) != bills + records)
-            state.SkipWithError("the batch did not record every bill");
+        if (LastBillNumber(kSampleDepositSlip) != bills + (record ? records : 0))
+            state.SkipWithError(record ? "the batch did not record every bill"
+                                       : "the batch recorded a bill");
         forgetBillsAfter(bills);
         state.ResumeTiming();
     }
@@ -226,6 +242,12 @@ BENCHMARK(BM_Batch1000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5);
+
+// The same 1,000 bills on the 100-bill history, not recorded.
+void BM_Batch1000Unrecorded(benchmark::State& state) {
+    runBatch(state, 100, 1000, false);
+}
+BENCHMARK(BM_Batch1000Unrecorded)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // 10,000 bills on an empty history, the number box a running number or (0) a plain box.
 void BM_Batch10000(benchmark::State& state) {
@@ -331,13 +353,6 @@ int main(int argc, char** argv) {
     if (!Main({"bellweft", "--data-dir", folderOf(0)}) || !TheMainWindow()) return 1;
     SetProgressShowDelay(kProgramProgressShowDelayMs);
     findSlipBoxes();
-    for (int bills : {0, 100, 30000, 300000}) {
-        QElapsedTimer made;
-        made.start();
-        makeFolder(bills);
-        std::fprintf(stderr, "history of %d bills written in %.1f s\n", bills,
-                     made.elapsed() / 1000.0);
-    }
     std::vector<char*> args;
     bench::InitializeInterleaved(argc, argv, args);
     bench::MedianReporter reporter;
@@ -357,6 +372,8 @@ int main(int argc, char** argv) {
         reporter.Ratio(("history first view with " + s + " bills vs 100").c_str(),
                        "BM_HistoryFirstView/bills:" + s, "BM_HistoryFirstView/bills:100", 1.2);
     }
+    reporter.Ratio("1,000-bill batch, with history / without", "BM_Batch1000/bills:100",
+                   "BM_Batch1000Unrecorded", 1.1);
     reporter.Ratio("10,000-bill batch, running number vs none", "BM_Batch10000/numbered:1",
                    "BM_Batch10000/numbered:0", 1.2);
     benchmark::Shutdown();
