@@ -236,18 +236,25 @@ void BM_Batch1000(benchmark::State& state) {
 }
 BENCHMARK(BM_Batch1000)
     ->ArgName("bills")
-    ->Arg(100)
     ->Arg(30000)
     ->Arg(300000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5);
+// The anchor of the rows above and the project of the row below: more repetitions, so that
+// the history's share of a batch, a tenth of it, stands out of the machine's noise.
+BENCHMARK(BM_Batch1000)
+    ->ArgName("bills")
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(11);
 
 // The same 1,000 bills on the 100-bill history, not recorded.
 void BM_Batch1000Unrecorded(benchmark::State& state) {
     runBatch(state, 100, 1000, false);
 }
-BENCHMARK(BM_Batch1000Unrecorded)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_Batch1000Unrecorded)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11);
 
 // 10,000 bills on an empty history, the number box a running number or (0) a plain box.
 void BM_Batch10000(benchmark::State& state) {
