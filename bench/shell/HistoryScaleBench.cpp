@@ -6,12 +6,12 @@
 // values follow), a new bill's automatic values, the format opened and the history page's
 // first view, each with 30,000 and with 300,000 earlier bills in the history against the
 // same work on a history of 100 bills (as good as empty, yet each lookup finds what it
-// looks for, and the first view is full, as in the longer ones); a
-// 10,000-bill batch with its running-number box against the same batch with that box a
-// plain one; and what recording costs a batch: the 1,000-bill batch on the 100-bill history
-// against the same batch printed without recording it. The histories are written by SQL, in
-// one transaction each, when a benchmark first needs them; every bill a run prints is taken
-// out of the history again before the next run.
+// looks for, and the first view is full, as in the longer ones); a 10,000-bill batch with its
+// running-number box against the same batch with that box a plain one; and what recording
+// costs a batch: the 1,000-bill batch on the 100-bill history against the same batch printed
+// without recording it, in pairs. The histories are written by SQL, in one transaction each,
+// when a benchmark first needs them; every bill a run prints is taken out of the history again
+// before the next run.
 
 #include <benchmark/benchmark.h>
 
@@ -211,21 +211,16 @@ void importBatch(int records) {
     SetupBatchRows(g, MF().HS);
 }
 
-// The batch print command over `records` records; without `record` the same batch printed
-// without recording it.
-void runBatch(benchmark::State& state, int bills, int records, bool record = true) {
+// The batch print command over `records` records.
+void runBatch(benchmark::State& state, int bills, int records) {
     use(bills);
     importBatch(records);
     for (auto _ : state) {
         choosePdf();
-        if (record)
-            TheMainWindow()->COM_Click(1);
-        else
-            PrintBatchBills(false);
+        TheMainWindow()->COM_Click(1);
         state.PauseTiming();
-        if (LastBillNumber(kSampleDepositSlip) != bills + (record ? records : 0))
-            state.SkipWithError(record ? "the batch did not record every bill"
-                                       : "the batch recorded a bill");
+        if (LastBillNumber(kSampleDepositSlip) != bills + records)
+            state.SkipWithError("the batch did not record every bill");
         forgetBillsAfter(bills);
         state.ResumeTiming();
     }
@@ -236,25 +231,42 @@ void BM_Batch1000(benchmark::State& state) {
 }
 BENCHMARK(BM_Batch1000)
     ->ArgName("bills")
+    ->Arg(100)
     ->Arg(30000)
     ->Arg(300000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5);
-// The anchor of the rows above and the project of the row below: more repetitions, so that
-// the history's share of a batch, a tenth of it, stands out of the machine's noise.
-BENCHMARK(BM_Batch1000)
-    ->ArgName("bills")
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(11);
 
-// The same 1,000 bills on the 100-bill history, not recorded.
-void BM_Batch1000Unrecorded(benchmark::State& state) {
-    runBatch(state, 100, 1000, false);
+// What recording costs a batch: the 1,000-bill batch on the 100-bill history through the
+// batch print command's own entry, with its history and without (the same batch, nothing
+// recorded), one right after the other (which comes first alternates), so that both meet the
+// machine alike: a busy machine slows whole runs by half and more. Each pair gives its ratio,
+// the table their median.
+void BM_Batch1000HistoryShare(benchmark::State& state) {
+    use(100);
+    importBatch(1000);
+    static int pairs = 0;
+    for (auto _ : state) {
+        double ms[2] = {};  // without, with
+        for (const bool record : {pairs % 2 == 0, pairs % 2 != 0}) {
+            choosePdf();
+            QElapsedTimer timer;
+            timer.start();
+            PrintBatchBills(record);
+            ms[record] = timer.nsecsElapsed() / 1e6;
+            if (LastBillNumber(kSampleDepositSlip) != 100 + (record ? 1000 : 0))
+                state.SkipWithError(record ? "the batch did not record every bill"
+                                           : "the batch recorded a bill");
+            forgetBillsAfter(100);
+        }
+        ++pairs;
+        state.counters["with"] = ms[1];
+        state.counters["without"] = ms[0];
+        state.counters["ratio"] = ms[1] / ms[0];
+    }
 }
-BENCHMARK(BM_Batch1000Unrecorded)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11);
+BENCHMARK(BM_Batch1000HistoryShare)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11);
 
 // 10,000 bills on an empty history, the number box a running number or (0) a plain box.
 void BM_Batch10000(benchmark::State& state) {
@@ -379,8 +391,8 @@ int main(int argc, char** argv) {
         reporter.Ratio(("history first view with " + s + " bills vs 100").c_str(),
                        "BM_HistoryFirstView/bills:" + s, "BM_HistoryFirstView/bills:100", 1.2);
     }
-    reporter.Ratio("1,000-bill batch, with history / without", "BM_Batch1000/bills:100",
-                   "BM_Batch1000Unrecorded", 1.1);
+    reporter.PairedRatio("1,000-bill batch, with history / without", "BM_Batch1000HistoryShare",
+                         "with", "without", "ratio", 1.1);
     reporter.Ratio("10,000-bill batch, running number vs none", "BM_Batch10000/numbered:1",
                    "BM_Batch10000/numbered:0", 1.2);
     benchmark::Shutdown();
