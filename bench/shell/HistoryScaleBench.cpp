@@ -6,10 +6,12 @@
 // values follow), a new bill's automatic values, the format opened and the history page's
 // first view, each with 30,000 and with 300,000 earlier bills in the history against the
 // same work on a history of 100 bills (as good as empty, yet each lookup finds what it
-// looks for, and the first view is full, as in the longer ones); and a
-// 10,000-bill batch with its running-number box against the same batch with that box a
-// plain one. The histories are written by SQL, in one transaction each; every bill a run
-// prints is taken out of the history again before the next run.
+// looks for, and the first view is full, as in the longer ones); a 10,000-bill batch with its
+// running-number box against the same batch with that box a plain one; and what recording
+// costs a batch: the 1,000-bill batch on the 100-bill history against the same batch printed
+// without recording it, in pairs. The histories are written by SQL, in one transaction each,
+// when a benchmark first needs them; every bill a run prints is taken out of the history again
+// before the next run.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "common/Database.h"
 #include "common/Indicator.h"
@@ -33,6 +36,7 @@
 #include "platform/Grid.h"
 #include "platform/Printer.h"
 #include "platform/Settings.h"
+#include "printing/PrintRequests.h"
 #include "printing/SelPrinter.h"
 #include "records/BatchRows.h"
 #include "records/CsvImport.h"
@@ -132,6 +136,10 @@ void writeHistory(int bills) {
 
 // A data folder of the program with that many earlier bills.
 void makeFolder(int bills) {
+    static std::set<int> made;
+    if (!made.insert(bills).second) return;
+    QElapsedTimer writing;
+    writing.start();
     CloseDatabase();
     QDir().mkpath(folderOf(bills));
     SetAppPath(folderOf(bills));
@@ -143,10 +151,13 @@ void makeFolder(int bills) {
                {-slip.text["收款开户银行"], slip.text["收款账号"]});
     if (bills > 0) writeHistory(bills);
     CloseDatabase();
+    std::fprintf(stderr, "history of %d bills written in %.1f s\n", bills,
+                 writing.elapsed() / 1000.0);
 }
 
 void use(int bills) {
     if (shownHistory == bills) return;
+    makeFolder(bills);
     CloseDatabase();
     SetAppPath(folderOf(bills));
     SelectFormat(kSampleDepositSlip);
@@ -226,6 +237,36 @@ BENCHMARK(BM_Batch1000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5);
+
+// What recording costs a batch: the 1,000-bill batch on the 100-bill history through the
+// batch print command's own entry, with its history and without (the same batch, nothing
+// recorded), one right after the other (which comes first alternates), so that both meet the
+// machine alike: a busy machine slows whole runs by half and more. Each pair gives its ratio,
+// the table their median.
+void BM_Batch1000HistoryShare(benchmark::State& state) {
+    use(100);
+    importBatch(1000);
+    static int pairs = 0;
+    for (auto _ : state) {
+        double ms[2] = {};  // without, with
+        for (const bool record : {pairs % 2 == 0, pairs % 2 != 0}) {
+            choosePdf();
+            QElapsedTimer timer;
+            timer.start();
+            PrintBatchBills(record);
+            ms[record] = timer.nsecsElapsed() / 1e6;
+            if (LastBillNumber(kSampleDepositSlip) != 100 + (record ? 1000 : 0))
+                state.SkipWithError(record ? "the batch did not record every bill"
+                                           : "the batch recorded a bill");
+            forgetBillsAfter(100);
+        }
+        ++pairs;
+        state.counters["with"] = ms[1];
+        state.counters["without"] = ms[0];
+        state.counters["ratio"] = ms[1] / ms[0];
+    }
+}
+BENCHMARK(BM_Batch1000HistoryShare)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11);
 
 // 10,000 bills on an empty history, the number box a running number or (0) a plain box.
 void BM_Batch10000(benchmark::State& state) {
@@ -331,13 +372,6 @@ int main(int argc, char** argv) {
     if (!Main({"bellweft", "--data-dir", folderOf(0)}) || !TheMainWindow()) return 1;
     SetProgressShowDelay(kProgramProgressShowDelayMs);
     findSlipBoxes();
-    for (int bills : {0, 100, 30000, 300000}) {
-        QElapsedTimer made;
-        made.start();
-        makeFolder(bills);
-        std::fprintf(stderr, "history of %d bills written in %.1f s\n", bills,
-                     made.elapsed() / 1000.0);
-    }
     std::vector<char*> args;
     bench::InitializeInterleaved(argc, argv, args);
     bench::MedianReporter reporter;
@@ -357,6 +391,8 @@ int main(int argc, char** argv) {
         reporter.Ratio(("history first view with " + s + " bills vs 100").c_str(),
                        "BM_HistoryFirstView/bills:" + s, "BM_HistoryFirstView/bills:100", 1.2);
     }
+    reporter.PairedRatio("1,000-bill batch, with history / without", "BM_Batch1000HistoryShare",
+                         "with", "without", "ratio", 1.1);
     reporter.Ratio("10,000-bill batch, running number vs none", "BM_Batch10000/numbered:1",
                    "BM_Batch10000/numbered:0", 1.2);
     benchmark::Shutdown();

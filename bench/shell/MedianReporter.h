@@ -41,6 +41,19 @@ public:
         row(what, counters, project + ":" + counter, anchor + ":" + counter, "%9.0f", goal);
     }
 
+    // Prints one row from the counters of one benchmark whose every repetition measured a pair:
+    // the medians of the project's and the anchor's times, and the median of the pairs' own
+    // ratios (steadier than the ratio of the medians on a machine whose speed drifts).
+    void PairedRatio(const char* what, const std::string& name, const std::string& project,
+                     const std::string& anchor, const std::string& ratio, double goal) const {
+        const auto p = counters.find(name + ":" + project);
+        const auto a = counters.find(name + ":" + anchor);
+        const auto r = counters.find(name + ":" + ratio);
+        if (p == counters.end() || a == counters.end() || r == counters.end()) return;
+        std::printf("%-48s %9.2f / %9.2f = %5.2fx  (median of pairs; goal <= %.2fx)\n", what,
+                    p->second, a->second, r->second, goal);
+    }
+
 private:
     static void row(const char* what, const std::map<std::string, double>& values,
                     const std::string& project, const std::string& anchor, const char* number,

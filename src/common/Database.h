@@ -71,7 +71,8 @@ void AddColumnIfMissing(const QString& table, const QString& field, const QStrin
 void FillComboDistinct(QComboBox* list, const QString& column);
 
 // A transaction on the shared connection: rolled back unless Commit() is called. Nested
-// transactions join the outer one (as it holds the file).
+// transactions join the outer one (as it holds the file), running no statement of their own;
+// one left without Commit() spoils it, so that the outer Commit() rolls everything back.
 class Transaction {
 public:
     // What the transaction holds from its start: the right to write, other programs reading
@@ -82,30 +83,14 @@ public:
     ~Transaction();
     bool Commit();
     bool Active() const { return active_; }
+    // True while it is open within an outer one.
+    bool Nested() const { return active_ && !outer_; }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
 private:
     bool active_ = false;
     bool outer_ = false;
-};
-
-// A part of the open transaction that may fail alone: left without Release() its statements
-// are undone and the transaction goes on with what came before it. Outside a transaction it
-// is a transaction of its own. Active() is false when it could not begin (LastDatabaseError
-// says why).
-class Savepoint {
-public:
-    Savepoint();
-    ~Savepoint();
-    bool Release();
-    bool Active() const { return active_; }
-    Savepoint(const Savepoint&) = delete;
-    Savepoint& operator=(const Savepoint&) = delete;
-
-private:
-    std::unique_ptr<Transaction> own_;
-    bool active_ = false;
 };
 
 // "x" -> "x" with "\", "%", "_" escaped; use with LIKE ? ESCAPE '\'.

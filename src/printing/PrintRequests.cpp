@@ -76,16 +76,17 @@ void TellNotRecorded(const QString& cause) {
         dlg::OkOnly | dlg::Exclamation);
 }
 
-// What the clerk is told when a document of recorded bills did not go out; "" when it did.
-// `what` names them ("单据", "本批单据").
+// What the clerk is told when a document of bills did not go out; "" when it did. `what` names
+// them ("单据", "本批单据"); `recorded` when they were to be recorded in the history.
 QString NotSentText(RecordedPrint::Sent sent, const RecordedPrint& print, const Printer& printer,
-                    const QString& what) {
+                    const QString& what, bool recorded = true) {
     switch (sent) {
         case RecordedPrint::Sent::Out:
             return QString();
         case RecordedPrint::Sent::PrinterFailed:
             return JobFailure(printer) + QStringLiteral("，") + what +
-                   QStringLiteral("没有打印，也没有记入历史记录！");
+                   (recorded ? QStringLiteral("没有打印，也没有记入历史记录！")
+                             : QStringLiteral("没有打印！"));
         case RecordedPrint::Sent::RecordFailed:
             return what + QStringLiteral("没有打印，也没有记入历史记录（") + print.Cause() +
                    QStringLiteral("）！");
@@ -244,6 +245,7 @@ namespace {
 
 // How a batch ended, for its one message.
 struct BatchEnd {
+    bool recorded = true;  // the bills are recorded in the history
     int records = 0;
     int printed = 0;      // the first bills of the batch, recorded and drawn
     int stoppedAt = 0;    // the record the batch stopped at; 0 when it ran to the end
@@ -263,11 +265,13 @@ QString BatchEndText(const BatchEnd& end) {
                 end.notRecorded + QStringLiteral("），");
     text += RunStoppedText(end.stoppedAt, end.printed + 1, end.records, QStringLiteral("张"),
                            QStringLiteral("单据"));
-    text += refused || notRecorded ? QStringLiteral("没有打印，也没有记入历史记录！")
-                                   : QStringLiteral("没有打印！");
+    text += (refused || notRecorded) && end.recorded
+                ? QStringLiteral("没有打印，也没有记入历史记录！")
+                : QStringLiteral("没有打印！");
     if (end.printed > 0)
         text += QStringLiteral("此前的") + QString::number(end.printed) +
-                QStringLiteral("张单据已经打印并记入历史记录。");
+                (end.recorded ? QStringLiteral("张单据已经打印并记入历史记录。")
+                              : QStringLiteral("张单据已经打印。"));
     if (refused) text += end.refused.advice;
     return text;
 }
@@ -292,7 +296,9 @@ bool DrawBatch(RecordedPrint& print, Printer& printer, Grid& grid, BatchEnd& end
         }
         if (!RenderCopies(printer)) {
             dlg::MsgBox(
-                JobFailure(printer) + QStringLiteral("，本批单据没有打印，也没有记入历史记录！"),
+                JobFailure(printer) +
+                    (end.recorded ? QStringLiteral("，本批单据没有打印，也没有记入历史记录！")
+                                  : QStringLiteral("，本批单据没有打印！")),
                 dlg::OkOnly | dlg::Exclamation);
             return false;
         }
@@ -318,17 +324,19 @@ void SendBatch(RecordedPrint& print, Printer& printer, const BatchEnd& end) {
         if (!text.isEmpty()) dlg::MsgBox(text, dlg::OkOnly | dlg::Exclamation);
         return;
     }
-    QString text = NotSentText(print.Send(), print, printer, QStringLiteral("本批单据"));
+    QString text =
+        NotSentText(print.Send(), print, printer, QStringLiteral("本批单据"), end.recorded);
     if (text.isEmpty()) text = BatchEndText(end);
     if (!text.isEmpty()) dlg::MsgBox(text, dlg::OkOnly | dlg::Exclamation);
 }
 
 }  // namespace
 
-void PrintBatchBills() {
+void PrintBatchBills(bool saveHistory) {
     MainForm& mf = MF();
     Grid& grid = *mf.MSF[1];
     BatchEnd end;
+    end.recorded = saveHistory;
     end.records = BatchRecordCount(grid);
     if (end.records <= 0) {
         dlg::MsgBox(kNoBatchMessage, dlg::OkOnly | dlg::Exclamation);
@@ -340,7 +348,7 @@ void PrintBatchBills() {
     {
         // Every bill is recorded before it is drawn; the batch goes out once they are all on
         // the disk, and not at all when the history cannot be written.
-        RecordedPrint print(printer, mf.CurrentFormat(), true);
+        RecordedPrint print(printer, mf.CurrentFormat(), saveHistory);
         if (!print.Ready()) {
             dlg::MsgBox(QStringLiteral("本批单据没有打印，也没有记入历史记录（") + print.Cause() +
                             QStringLiteral("）！"),

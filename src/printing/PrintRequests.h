@@ -72,8 +72,9 @@ bool OverflowAllowsBills(int count, const std::function<void(int)>& load);
 // and the user is told once why, at which record the batch stopped and which records were
 // left unprinted. The user may stop the batch from its progress window: it stops after the
 // bill being drawn, and the bills before go out and are recorded. Without records nothing is
-// printed and the user is told.
-void PrintBatchBills();
+// printed and the user is told. Without saveHistory the same batch goes out as a plain print,
+// nothing recorded (what the history costs a batch is measured against it).
+void PrintBatchBills(bool saveHistory = true);
 
 // Lays the millimetre grid over the current page: a line every 2 mm, a heavier black one
 // every centimetre, from the page's origin.

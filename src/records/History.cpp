@@ -14,14 +14,23 @@
 
 namespace bw {
 
-int LastBillNumber(const QString& format) {
+namespace {
+
+// The largest bill number of the format, 0 when it has none; -1 when it could not be read.
+int readLastBillNumber(const QString& format) {
     Recordset rs;
     if (!OpenRecordset(rs, QStringLiteral("SELECT MAX(ID) AS Last FROM 历史 WHERE Fmt=?"),
                        {format}))
-        return 0;
+        return -1;
     const int last = rs.RecordCount() > 0 ? static_cast<int>(rs.Number(QStringLiteral("Last"))) : 0;
     CloseRecordset(rs);
     return last;
+}
+
+}  // namespace
+
+int LastBillNumber(const QString& format) {
+    return std::max(0, readLastBillNumber(format));
 }
 
 int CountBills(const QString& format) {
@@ -82,12 +91,28 @@ int SaveBillToHistory(const QString& format) {
         }
     }
     if (rows.isEmpty()) return 0;
-    // A bill that fails leaves the bills recorded before it in the same transaction.
-    Savepoint bill;
+    // Inside the caller's transaction (a batch) the bill is a part of it, with no statement of
+    // its own to begin or end it; alone it is a transaction of its own, rolled back on failure.
+    Transaction bill;
     if (!bill.Active()) return -1;
-    const int number = LastBillNumber(format) + 1;
-    if (!insertBillRows(number, format, rows)) return -1;
-    return bill.Release() ? number : -1;
+    // A bill that fails in the caller's transaction leaves the bills before it there. Its
+    // number is new: the rows that carry it are its own, whatever a failing statement left of
+    // them (SQLite undoes a failing statement as a rule, but a trigger may stop one part-way).
+    // When they cannot be taken out again, the bill is left uncommitted, which takes the
+    // whole transaction back with it; so it is when SQLite has rolled the transaction back.
+    const auto failed = [&bill, &format](int number) {
+        const auto c = Db();
+        if (bill.Nested() && c && c->InTransaction() &&
+            (number == 0 ||
+             ExecuteSql(QStringLiteral("DELETE FROM 历史 WHERE Fmt=? AND ID=?"), {format, number})))
+            bill.Commit();
+        return -1;
+    };
+    const int last = readLastBillNumber(format);
+    if (last < 0) return failed(0);
+    const int number = last + 1;
+    if (!insertBillRows(number, format, rows)) return failed(number);
+    return bill.Commit() ? number : -1;
 }
 
 bool DeleteBills(const QString& format, int first, int last) {

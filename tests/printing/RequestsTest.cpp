@@ -178,6 +178,16 @@ TEST_F(Requests, ABatchStopsAtAnAmountThatDoesNotFitAndKeepsWhatWasPrinted) {
     EXPECT_EQ(PdfPageCount(file), 2);
     EXPECT_EQ(Bills(), 2);
     EXPECT_TRUE(answers.lastMessage().contains("超出了"));
+
+    // The same batch unrecorded: the same paper, no word of the history.
+    QFile::remove(file);
+    ChoosePdf(file);
+    PrintBatchBills(false);
+    EXPECT_EQ(PdfPageCount(file), 2);
+    EXPECT_EQ(Bills(), 2);
+    EXPECT_TRUE(answers.lastMessage().contains("此前的2张单据已经打印。"))
+        << answers.lastMessage().toStdString();
+    EXPECT_FALSE(answers.lastMessage().contains("历史记录")) << answers.lastMessage().toStdString();
 }
 
 TEST_F(Requests, ABatchWithoutRecordsOrWithoutAPrinterDoesNothing) {
@@ -461,6 +471,31 @@ TEST_F(Requests, ABatchStopsAtABillTheHistoryRefusesAndSendsThoseBefore) {
         "本批打印停在第2张单据，第2至第3张单据（共2张）没有打印，也没有记入历史记录！"
         "此前的1张单据已经打印并记入历史记录。"))
         << answers.lastMessage().toStdString();
+}
+
+TEST_F(Requests, ABatchWhoseTransactionTheFileGivesUpPrintsNothing) {
+    // As on a full disk, the file rolls the whole transaction back at the second bill: the
+    // first bill's record goes with it, and so does its paper.
+    ASSERT_TRUE(
+        ExecuteSql("CREATE TRIGGER refuse BEFORE INSERT ON 历史 WHEN NEW.Con = '乙' "
+                   "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"));
+    Batch({"甲", "乙", "丙"}, {"1", "2", "3"});
+    ScriptedAnswers answers;
+    const QString file = Artifact("history-gives-up.pdf");
+    QFile::remove(file);
+    ChoosePdf(file);
+    PrintBatchBills();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(Bills(), 0);
+    ASSERT_EQ(answers.messages().size(), 1);
+    EXPECT_TRUE(answers.lastMessage().startsWith("本批单据没有打印，也没有记入历史记录（"))
+        << answers.lastMessage().toStdString();
+
+    // The next bill takes the first number.
+    SetBoxValue(Text(1), "丁");
+    ChoosePdf(file);
+    EXPECT_TRUE(PrintBill(true, true));
+    EXPECT_EQ(HistoryValue(1, nameId), "丁");
 }
 
 TEST_F(Requests, ADocumentThatCannotTakeItsNameTakesItsBillsBackOutOfTheHistory) {

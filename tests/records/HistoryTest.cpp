@@ -102,6 +102,33 @@ TEST_F(History, ABatchThatPrintsEmptyBillsStillCommits) {
     EXPECT_EQ(Bills(), 2);
 }
 
+TEST_F(History, ABillStoppedPartWayTakesOnlyItsOwnRowsBack) {
+    // Another program's trigger stops the statement at the amount, keeping the rows before it.
+    ASSERT_TRUE(
+        ExecuteSql("CREATE TRIGGER refuse BEFORE INSERT ON 历史 WHEN NEW.Con = '坏' "
+                   "BEGIN SELECT RAISE(FAIL, 'refused'); END"));
+    {
+        Transaction batch;
+        Text(1)->SetText("甲");
+        Text(2)->SetText("10");
+        EXPECT_EQ(SaveBillToHistory("收据"), 1);
+        Text(1)->SetText("乙");
+        Text(2)->SetText("坏");
+        EXPECT_EQ(SaveBillToHistory("收据"), -1);
+        Text(2)->SetText("20");
+        EXPECT_EQ(SaveBillToHistory("收据"), 2);
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(BillRows(1), (QStringList{"3=甲", "5=10"}));
+    EXPECT_EQ(BillRows(2), (QStringList{"3=乙", "5=20"}));
+
+    // A bill recorded alone leaves nothing either.
+    Text(2)->SetText("坏");
+    EXPECT_EQ(SaveBillToHistory("收据"), -1);
+    EXPECT_EQ(Bills(), 2);
+    EXPECT_EQ(BillRows(3), QStringList{});
+}
+
 TEST_F(History, ABillOfManyBoxesKeepsEveryValue) {
     QList<test::BoxSpec> boxes;
     for (int i = 0; i < 120; ++i) boxes.push_back({0, QString("栏%1").arg(i)});
