@@ -95,8 +95,10 @@ StatsRequest request(bool byMonth, QDate from, QDate to) {
 // anchor would measure a poor plan rather than the work.
 std::map<QString, double> groupBySums() {
     static const char* sql =
-        "SELECT d.Con, SUM(a.Con) FROM 历史 d JOIN 历史 a INDEXED BY 历史_CID_Fmt_ID ON a.Fmt=d.Fmt "
-        "AND a.ID=d.ID AND a.CID=?3 WHERE d.Fmt=?1 AND d.CID=?2 AND d.Con BETWEEN '2015-01-01' AND '2015-12-31' "
+        "SELECT d.Con, SUM(a.Con) FROM 历史 d JOIN 历史 a INDEXED BY 历史_CID_Fmt_ID ON "
+        "a.Fmt=d.Fmt "
+        "AND a.ID=d.ID AND a.CID=?3 WHERE d.Fmt=?1 AND d.CID=?2 AND d.Con BETWEEN '2015-01-01' AND "
+        "'2015-12-31' "
         "GROUP BY d.Con ORDER BY d.Con";
     std::map<QString, double> sums;
     sqlite3_stmt* st = nullptr;

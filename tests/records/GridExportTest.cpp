@@ -6,8 +6,8 @@
 #include <QProcess>
 
 #include "TestSupport.h"
-#include "common/GridFunctions.h"
 #include "common/ExportFolder.h"
+#include "common/GridFunctions.h"
 #include "platform/CsvCodec.h"
 #include "platform/Grid.h"
 #include "platform/TextCodec.h"

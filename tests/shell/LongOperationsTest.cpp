@@ -268,6 +268,7 @@ TEST_F(LongOperations,
     EXPECT_FALSE(ProgressRunning());
     EXPECT_NE(ReadSetting("BWF", "Validate", "DefaultSoftSet", ""), "");
 }
+
 TEST_F(LongOperations, ClosingTheMainWindowWaitsForTheMessageAnOperationEndsWith) {
     QPointer<MainWindow> window = w_;
     ShowProgress("正在导入数据……", 3, 0);

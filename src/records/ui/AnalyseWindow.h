@@ -66,7 +66,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-
 private:
     void Analyse(const QString& format);
     std::unique_ptr<Grid> grid_;
