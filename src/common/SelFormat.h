@@ -1,7 +1,7 @@
 #pragma once
 // The generic chooser: a drop-down list with OK and Cancel, filled by a mode word. The
 // caller shows it without blocking, waits until it has closed and reads the answer from
-// ChosenItem (store/Globals.h): the chosen text, trimmed, up to the first "｜" of an item
+// ChosenItem (common/Globals.h): the chosen text, trimmed, up to the first "｜" of an item
 // written "code｜caption"; "" when cancelled.
 
 #include <QComboBox>

@@ -2,9 +2,10 @@
 // The table control every list of the program is built on: text cells in rows and columns,
 // fixed (header) rows at the top and fixed columns at the left, a current cell with a
 // selected range, column widths and row heights in twips (0 hides a row or a column),
-// per-cell text and background colours, a sort of the rows and a free Tag. The model works
-// without a display; GridView shows it and turns the user's mouse and keys into changes of
-// the current cell, the selection and the scroll position.
+// per-cell text and background colours, a sort of the rows and a free Tag (a text the grid's
+// owner keeps with it, such as the table the grid is filled from). The model works without a
+// display; GridView shows it and turns the user's mouse and keys into changes of the current
+// cell, the selection and the scroll position.
 //
 // Indexes are 0-based and count the fixed rows and columns, so the first data row is
 // FixedRows(). Reading outside the grid gives "" or 0; writing outside it does nothing.

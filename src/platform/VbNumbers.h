@@ -1,7 +1,9 @@
 #pragma once
 // Number reading, rounding and number text with the behaviour the program's stored data
 // and users rely on: a leading-number reader that ignores blanks, halves rounded to the
-// even neighbour, and the 15-significant-digit text of a double.
+// even neighbour, and the 15-significant-digit text of a double. The functions keep the
+// names of the language the program was first written in (Val, Fix, Int, CInt, CLng), and
+// do what those did.
 
 #include <QString>
 #include <cstdint>

@@ -8,7 +8,8 @@
 // or hostile file (cut short, looping sector chains, lying counts, records running past
 // their stream) fails open() with bounded memory and time.
 //
-// Error numbers, as the callers tell them apart:
+// Error numbers, as the callers tell them apart (numbered as the run-time errors of the
+// language the program was first written in; the import's messages go by them):
 //   5    the file cannot be opened or read, or it is damaged
 //   438  the file is no .xls workbook (no compound file, no workbook stream, another
 //        format or an older BIFF version)

@@ -12,8 +12,10 @@ class Grid;
 // per non-empty text, check and picture box of a stored record (a text box's text, a check
 // box's state number, a picture box's picture or barcode text), all or none. Inside the
 // caller's transaction (a batch) a bill that fails takes back only its own rows, unless the
-// file gave the whole transaction up (a full disk): its commit then fails. The new bill number; 0
-// when the bill has nothing to record (its boxes are all empty); -1 when it could not be written
+// file gave the whole transaction up (a full disk): its commit then fails. The rows go in one
+// statement per bill as a rule, and the bill takes no savepoint: a savepoint would copy every
+// page the bill changes into a journal of its own. The new bill number; 0 when the bill has
+// nothing to record (its boxes are all empty); -1 when it could not be written
 // (LastDatabaseError says why).
 int SaveBillToHistory(const QString& format);
 

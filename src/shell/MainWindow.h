@@ -49,7 +49,11 @@ public:
     QLineEdit* KWord;                 // history search text
     BatchGridEvents* GridEvents;      // the batch grid's editor, the history grid's sorting
 
-    // Command buttons by index (also in MF().COM).
+    // Command buttons by index (also in MF().COM), each handled by COM_Click(index). The bill
+    // page: 0 打印单据, 2 单据尺寸, 36 校准页. The batch page: 10 导入数据, 11 删除选中,
+    // 12 全部清除, 4 打印当前记录, 1 批量打印, 5 导出数据, 3 查找. The history page: 20 再次打印,
+    // 21 删除选中, 22 全部清空, 23 导出记录, 24 查找, 25 显示全部, 26 统计, 27 列顺序. (The label
+    // page's print buttons are MF().CB[14] and CB[15].)
     std::map<int, QPushButton*> COM;
 
     // Timers: typing completion (50 ms, armed by a key press in a text box) and the one

@@ -1,4 +1,6 @@
 #pragma once
+// The program's start: from the command line to the password prompt or the main window, with
+// the data folder's lock file and its data file checked and brought up to date on the way.
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,17 @@
 #pragma once
 // Reading single properties of a box from its row of the box property grid, and finding the
 // box of a row or of a record ID.
+//
+// The box property grid (MF().MSF[3], MF().BoxGrid()) holds one row per box of the open
+// format, tied to the box by the box's Tag, and one column per field of table Fmt, named as
+// the field (namespace col): ID the record ID (negative while the box is not yet saved),
+// Serial the row's serial number, LBL the caption (a label's own text), Dir the caption's
+// side (its name here, its code in Fmt), X, Y, W, H the place and size in millimetres (a
+// line's two ends), S the character spacing, L the line spacing with the alignment in its
+// thousands, Color (kept as that cell's background colour), the font fields fName to
+// fStrikethru (a line's width in fSize), Clas the kind (BoxKind), Cash the data-type code
+// (DataTypeCodes.h; a line's style), RCtl and RCtl1 the linked boxes, SumID and SumID1 the
+// sum or product targets (filling/Links.h).
 
 #include <QString>
 

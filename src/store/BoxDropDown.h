@@ -1,4 +1,5 @@
 #pragma once
+// The choices of the drop-down list that opens over a text box.
 
 #include <QtGlobal>
 

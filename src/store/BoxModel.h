@@ -1,7 +1,10 @@
 #pragma once
 // The input boxes of the open format: five arrays on the main window, one per kind, with
 // the index scheme kind x 1000 + n (n = 1 .. the kind's count), each box tied to its row of
-// the box property grid by its Tag.
+// the box property grid by its Tag. The kinds (BoxKind): 0 text boxes MF().TT, 1 check boxes
+// CC, 2 picture boxes II, 3 lines LN, 4 labels LB; text box 5 is index 5, check box 2 is
+// 1002. The caption label beside a text, check or picture box, MF().LL[index], has the
+// index of its box.
 
 #include <QString>
 #include <array>

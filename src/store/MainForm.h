@@ -1,8 +1,9 @@
 #pragma once
-// The main window's state: the design canvas in its frame with the open format's boxes, the
-// labels that carry the format's name, paper size and print offsets, the option check boxes
-// and option menus, the grids, and the hidden helpers. The shell lays it out and adds the
-// commands; everything here works without a display.
+// The main window's state, MF(): the design canvas in its frame with the open format's boxes,
+// the labels that carry the format's name, paper size and print offsets, the option check
+// boxes and option menus, the grids MSF[1..3], and the hidden helpers. There is one for the
+// whole program, and every floor from the format store up reads and changes it through MF().
+// The shell lays it out and adds the commands; everything here works without a display.
 
 #include <QAction>
 #include <QCheckBox>
@@ -123,7 +124,7 @@ public:
     std::map<int, QCheckBox*> CK;
     QLabel* PPS = nullptr;
     std::map<int, QPushButton*> CB;
-    std::map<int, QPushButton*> COM;  // the command buttons by index
+    std::map<int, QPushButton*> COM;  // the command buttons by index (shell/MainWindow.h)
     QAction* mCtlSame = nullptr;      // the menu of box alignment and sizes
     // Enables or disables a button or menu action (nothing for null).
     void SetCommandEnabled(QObject* command, bool enabled);

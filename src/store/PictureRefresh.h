@@ -1,4 +1,5 @@
 #pragma once
+// A picture box showing what its text names: a picture file, or else a barcode of the text.
 
 #include <QString>
 
