@@ -21,6 +21,7 @@
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
 #include "store/CheckBox.h"
+#include "store/DataTypeCodes.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
 #include "store/PictureRefresh.h"
@@ -91,24 +92,33 @@ QString BoxPrintValue(BoxControl* box, const Grid& g, int row) {
     }
 }
 
-// Whether a data type prints its value as free text wrapped to the box.
+// Whether a data type prints its value as free text wrapped to the box: every kind but the
+// cells, the postcode's cells and the codes of no kind.
 bool WrapsText(int t) {
-    return t <= 0 || (t >= 100 && t <= 108) || (t >= 110 && t <= 133);
+    const DataKind kind = KindOfCash(t);
+    return !IsInCells(kind) && kind != DataKind::Postcode && kind != DataKind::Unknown;
 }
 
 // Text, check mark or label by the data type's print layout.
 void PrintTextValue(DrawTarget& p, const QString& value, int t, double x, double y, double w,
                     double spacing, double lineSpacing, int align) {
-    if (WrapsText(t)) {
-        PrintWrappedText(p, value, x, y, w, spacing, lineSpacing, align);
-    } else if (t <= 99 || (t >= 301 && t <= 399)) {
-        PrintCashCells(p, value, x, y, w, t, align);
-    } else if (t == 109) {
-        PrintTextInCells(p, value, x, y, w, 6, align);
-    } else if (t >= 201 && t <= 299) {
-        PrintTextInCells(p, value, x, y, w, t - 200, align);
+    switch (KindOfCash(t)) {
+        case DataKind::AmountCells:
+        case DataKind::AmountCellsNoSign:
+            PrintCashCells(p, value, x, y, w, t, align);
+            break;
+        case DataKind::Postcode:
+            PrintTextInCells(p, value, x, y, w, 6, align);
+            break;
+        case DataKind::DigitCells:
+            PrintTextInCells(p, value, x, y, w, static_cast<int>(CellCount(t)), align);
+            break;
+        case DataKind::Unknown:
+            break;  // a code of no kind prints nothing
+        default:
+            PrintWrappedText(p, value, x, y, w, spacing, lineSpacing, align);
+            break;
     }
-    // 134 to 200, 300 and from 400 on print nothing.
 }
 
 // Shrinks the printer font until the widest line of the value fits the box width.
@@ -236,7 +246,7 @@ void PrintBox(Printer& p, BoxControl* box, const PageShift& shift, double offXt,
     }
 
     const int t = static_cast<int>(Fix(Val(g.TextMatrix(row, col::Cash))));
-    if (t == 114 || t == 121) align = 1;
+    if (IsCapitalDigits(KindOfCash(t))) align = 1;
 
     switch (kind) {
         case kTextBox:
