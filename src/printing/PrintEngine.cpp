@@ -6,9 +6,6 @@
 #include <cmath>
 
 #include "barcode/BarcodeStandard.h"
-#include "barcode/Code39.h"
-#include "barcode/EAN13.h"
-#include "barcode/QRDraw.h"
 #include "common/GridFunctions.h"
 #include "platform/Grid.h"
 #include "platform/Printer.h"
@@ -170,6 +167,8 @@ void SetValueFont(DrawTarget& p, const Grid& g, int row, BoxKind kind, const QSt
         ShrinkToWidth(p, value, boxWidth, spacing);
 }
 
+// A barcode box's text at (x, y), w x h twips, in the format's standard, drawn the one way
+// every barcode box is drawn.
 void PrintBarcode(DrawTarget& p, const QString& value, const Grid& g, int row, double x, double y,
                   double w, double h) {
     const double xmm = x / kTwipsPerMm, ymm = y / kTwipsPerMm, wmm = w / kTwipsPerMm,
@@ -181,21 +180,9 @@ void PrintBarcode(DrawTarget& p, const QString& value, const Grid& g, int row, d
     double textSize = 0;
     if (CellValue(g, row, col::fSize, design) && design > 2)
         textSize = FitPrinterFontSize(p, design, fontName, Flag(g, row, col::fBold), 1.0);
-    switch (BarcodeStandard()) {
-        case kCode39: {
-            const double module = FitCode39Module(value, w);
-            DrawCode39(p, value, xmm, ymm, hmm, module, textSize, true, fontName);
-            break;
-        }
-        case kEAN13:
-            DrawEAN13(p, value, xmm, ymm, hmm, wmm, textSize, true);
-            break;
-        case kQRCode:
-            DrawQRCode(p, value, xmm, ymm, wmm, hmm);
-            break;
-        default:
-            break;
-    }
+    // Code 39 fits its module to the box width in twips as measured here, not to the width
+    // converted back from millimetres.
+    DrawBarcode(p, value, BarcodeBox{xmm, ymm, wmm, hmm, textSize, fontName, w});
 }
 
 // A picture box's picture at (x, y), w x h twips: the one the box shows, or, when the box
