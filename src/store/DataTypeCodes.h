@@ -61,7 +61,9 @@ enum class DataKind {
 
 // The kind of a stored Cash value. The cell types are told by the value itself, as a count
 // may have a fraction (0.5 is an amount in cells); every other kind by the whole part, so
-// that 114.07 is capital digits. A value that is no number is plain text.
+// that 114.07 is capital digits. A value that is no number is plain text. A reader that
+// knows a box by its whole code alone (the print, the conversions) asks with Fix(Cash), so a
+// count below one cell is plain text there.
 DataKind KindOfCash(double cash);
 
 // The cells of a cell type: Cash, Cash - 200 or Cash - 300; 0 for every other kind.
