@@ -211,8 +211,7 @@ void EditCtl::LoadUserFormat() {
 }
 
 void EditCtl::SetAlignOp() {
-    const int code = CLng(Val(CMB->currentText()));
-    const bool enabled = code != 11 && code != 311 && code != 114 && code != 121;
+    const bool enabled = !AlignsRight(KindOfCash(CLng(Val(CMB->currentText()))));
     for (QRadioButton* o : OpA) o->setEnabled(enabled);
 }
 
@@ -255,7 +254,7 @@ void EditCtl::ShowCashMeaning(double cash) {
         TT[6]->setEnabled(true);
     } else {
         TT[6]->setEnabled(false);
-        TT[5]->setEnabled(u.code == 114 || u.code == 121);
+        TT[5]->setEnabled(IsCapitalDigits(KindOfCash(u.code)));
     }
     ClearMark(CashNum);
     ClearMark(CMB);
@@ -296,9 +295,7 @@ void EditCtl::EnableLinkOptions() {
 }
 
 void EditCtl::CMB_Click() {
-    double code = Val(CMB->currentText().left(3));
-    if (code == 114 || code == 121) code += 0.11;
-    ShowCashMeaning(code);
+    ShowCashMeaning(DefaultCashForCode(CLng(Val(CMB->currentText().left(3)))));
     Mark(CMB);
     SetAlignOp();
     COM[3]->setEnabled(CMB->currentText().contains(QStringLiteral("自定义")));

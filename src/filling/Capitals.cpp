@@ -7,6 +7,7 @@
 #include "filling/ConversionContext.h"
 #include "filling/Money.h"
 #include "platform/VbNumbers.h"
+#include "store/DataTypeCodes.h"
 
 namespace bw {
 
@@ -166,14 +167,15 @@ QString AmountToCapitals(const QString& text, const QString& unit, const Convers
 }
 
 QString CapitalsToAmount(const QString& text, double dataType) {
-    const int code = (dataType > 0 && dataType < 1000) ? int(Fix(dataType)) : 0;
-    if (code == 114 || code == 121) {
+    const DataKind kind = KindOfCash(dataType);
+    if (IsCapitalDigits(kind)) {
         QString s = text;
-        if (code == 121) s += QStringLiteral("零零");
+        if (kind == DataKind::CapitalYuanDigits) s += QStringLiteral("零零");
         return NumText(Val(capitalsToDigits(s)) / 100.0);
     }
-    if (code == 103) return readCapitalAmount(text);
-    if (code == 120) return readCapitalAmount(QString(text).replace(u'圆', u'元'));
+    if (kind == DataKind::CapitalAmount) return readCapitalAmount(text);
+    if (kind == DataKind::CapitalAmountRound)
+        return readCapitalAmount(QString(text).replace(u'圆', u'元'));
     return text;
 }
 

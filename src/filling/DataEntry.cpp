@@ -30,6 +30,7 @@
 #include "store/BoxModel.h"
 #include "store/Canvas.h"
 #include "store/CheckBox.h"
+#include "store/DataTypeCodes.h"
 #include "store/MainForm.h"
 #include "store/TextBox.h"
 
@@ -169,12 +170,26 @@ protected:
     }
 };
 
+// The data types whose boxes take digits only as they are typed: amounts in cells with the
+// symbol, amounts without it, and years, months and days in figures.
+bool TypedInDigits(DataKind kind) {
+    switch (kind) {
+        case DataKind::AmountCells:
+        case DataKind::AmountNoSign:
+        case DataKind::DigitYear:
+        case DataKind::DigitMonth:
+        case DataKind::DigitDay:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 int TT_KeyPress(TextBox* box, int keyAscii) {
     if (!box) return keyAscii;
-    const int code = CLng(BoxDataType(box));
-    if ((code >= 1 && code <= 99) || (code >= 105 && code <= 108)) NumericKeyFilter(keyAscii);
+    if (TypedInDigits(KindOfCash(CLng(BoxDataType(box))))) NumericKeyFilter(keyAscii);
     if (keyAscii != 8) ArmAutoFind(box);
     return keyAscii;
 }
@@ -266,7 +281,7 @@ QComboBox* BoxDropDown() {
 
 void TT_Click(TextBox* box) {
     if (!box) return;
-    if (Fix(BoxDataType(box)) == 115)
+    if (KindOfCash(BoxDataType(box)) == DataKind::Tick)
         box->SetText(box->Text().isEmpty() ? QStringLiteral("√") : QString());
     if (dropDown) dropDown->setVisible(false);
 }

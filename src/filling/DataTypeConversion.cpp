@@ -1,7 +1,5 @@
 #include "filling/DataTypeConversion.h"
 
-#include <cmath>
-
 #include "common/Common.h"
 #include "filling/Capitals.h"
 #include "filling/ConversionContext.h"
@@ -9,12 +7,12 @@
 #include "filling/IdentityAndPostcode.h"
 #include "filling/Money.h"
 #include "platform/VbNumbers.h"
+#include "store/DataTypeCodes.h"
 
 namespace bw {
 
 int DataTypeBorderStyle(double t) {
-    if (std::isnan(t)) return 0;
-    return ((t <= 0 || t >= 100) && (t <= 200 || t >= 400)) ? 0 : 1;
+    return IsInCells(KindOfCash(t)) ? 1 : 0;
 }
 
 QString PercentText(const QString& text, const QString& currencySign) {
@@ -28,24 +26,25 @@ QString PercentText(const QString& text, const QString& currencySign) {
 
 namespace {
 
-int codeOf(double t) {
-    return (Fix(t) > 0 && t < 400) ? int(Fix(t)) : 0;
+// The kind of a data type by its whole part: a cell count below one is no cell type here.
+DataKind kindOf(double t) {
+    return KindOfCash(Fix(t));
 }
 
 // An amount as typed: a percentage may end in "%".
-bool typedAmount(int code, const QString& text, const QString& sign) {
+bool typedAmount(DataKind kind, const QString& text, const QString& sign) {
     QString number = text.trimmed();
-    if (code == 116 && number.endsWith(u'%')) number.chop(1);
+    if (kind == DataKind::Percent && number.endsWith(u'%')) number.chop(1);
     return IsAmountText(number, sign);
 }
 
 // Capitals as the conversion writes them: of a whole amount with its units (103, 120), or
 // capital digits alone (114, 121); a minus sign in front.
-bool capitalsText(int code, const QString& text) {
+bool capitalsText(DataKind kind, const QString& text) {
     static const QString units = QStringLiteral("拾佰仟万亿元圆角分整");
     const QString t = text.startsWith(u'-') ? text.mid(1) : text;
     if (t.isEmpty() || !IsCapitalDigit(t[0])) return false;
-    const bool withUnits = code == 103 || code == 120;
+    const bool withUnits = kind == DataKind::CapitalAmount || kind == DataKind::CapitalAmountRound;
     for (QChar c : t)
         if (!IsCapitalDigit(c) && !(withUnits && units.contains(c))) return false;
     return true;
@@ -54,75 +53,76 @@ bool capitalsText(int code, const QString& text) {
 }  // namespace
 
 bool IsCapitalsDataType(double dataType) {
-    const int code = codeOf(dataType);
-    return code == 103 || code == 120 || code == 114 || code == 121;
+    return IsCapitals(kindOf(dataType));
 }
 
 bool IsAmountDataType(double dataType) {
-    const int code = codeOf(dataType);
-    return (code > 0 && code < 100) || code > 300 || IsCapitalsDataType(dataType) || code == 104 ||
-           code == 105 || code == 116 || code == 117 || code == 118 || code == 123;
+    return IsAmount(kindOf(dataType));
 }
 
 bool HoldsAmount(double dataType, const QString& text, const QString& currencySign) {
     if (text.isEmpty()) return true;
-    const int code = codeOf(dataType);
-    return typedAmount(code, text, currencySign) ||
-           (IsCapitalsDataType(dataType) && capitalsText(code, text));
+    const DataKind kind = kindOf(dataType);
+    return typedAmount(kind, text, currencySign) || (IsCapitals(kind) && capitalsText(kind, text));
 }
 
 namespace {
 
 QString convert(double t, const QString& text, const ConversionContext& ctx) {
-    // Codes of 400 and above, and codes no stored row can hold, leave the text alone.
-    if (!(Fix(t) > 0 && t < 400)) return text;
-    const int code = int(Fix(t));
+    // Plain text, and codes of no kind (400 and above among them), leave the text alone.
+    const DataKind kind = kindOf(t);
     const QString sign = ctx.CurrencySign();
     const int cut = ctx.NumCutMethod();
     // The clock is read only by the date codes that need it.
     const auto today = [&ctx] { return ctx.Now().date(); };
     // The amount conversions keep a text that is no amount as it was typed: the clerk sees
     // it, and the print refuses it.
-    if (IsAmountDataType(t) && !typedAmount(code, text, sign)) return text;
+    if (IsAmount(kind) && !typedAmount(kind, text, sign)) return text;
 
-    if (code < 100) return FormatMoney(text, sign, cut);
-    if (code > 300 && code < 400) return FormatMoney(text, sign, cut, MoneyWithCommas);
-    switch (code) {
-        case 100:
-        case 101:
-        case 102:
-            return DatePartCapitals(text, code - 100, ctx.MonthZero());
-        case 103:
-            return AmountToCapitals(text, QStringLiteral("元"), sign, cut);
-        case 104:
+    switch (kind) {
+        case DataKind::AmountCells:
             return FormatMoney(text, sign, cut);
-        case 105:
+        case DataKind::AmountCellsNoSign:
             return FormatMoney(text, sign, cut, MoneyWithCommas);
-        case 106:
-        case 107:
-        case 108:
-            return DatePartDigits(text, code - 106, today());
-        case 109:
+        case DataKind::ChineseYear:
+            return DatePartCapitals(text, DateYear, ctx.MonthZero());
+        case DataKind::ChineseMonth:
+            return DatePartCapitals(text, DateMonth, ctx.MonthZero());
+        case DataKind::ChineseDay:
+            return DatePartCapitals(text, DateDay, ctx.MonthZero());
+        case DataKind::CapitalAmount:
+            return AmountToCapitals(text, QStringLiteral("元"), sign, cut);
+        case DataKind::Amount:
+            return FormatMoney(text, sign, cut);
+        case DataKind::AmountNoSign:
+            return FormatMoney(text, sign, cut, MoneyWithCommas);
+        case DataKind::DigitYear:
+            return DatePartDigits(text, DateYear, today());
+        case DataKind::DigitMonth:
+            return DatePartDigits(text, DateMonth, today());
+        case DataKind::DigitDay:
+            return DatePartDigits(text, DateDay, today());
+        case DataKind::Postcode:
             return FormatPostcode(text);
-        case 110:
+        case DataKind::DateFull:
             return FormatDateText(text, QStringLiteral("YYYY年MM月DD日"), today());
-        case 111:
+        case DataKind::DateDashed:
             return FormatDateText(text, QStringLiteral("YYYY-MM-DD"), today());
-        case 112:
+        case DataKind::MonthDay:
             return FormatDateText(text, QStringLiteral("MM月DD日"), today());
-        case 113:
+        case DataKind::MonthDayDashed:
             return FormatDateText(text, QStringLiteral("MM-DD"), today());
-        case 114:
+        case DataKind::CapitalDigits:
             return CapitalDigitCells(text, int(Int((t - 114 + 0.0001) * 100)), sign);
-        case 116:
+        case DataKind::Percent:
             return PercentText(text, sign);
-        case 117:
+        case DataKind::AmountPlain:
             return FormatMoney(text, sign, cut, MoneyPlain);
-        case 118:
+        case DataKind::AmountNoCommas:
             return FormatMoney(text, sign, cut, MoneyWithSign);
-        case 120:
+        case DataKind::CapitalAmountRound:
             return AmountToCapitals(text, QStringLiteral("圆"), sign, cut);
-        case 121: {
+        case DataKind::CapitalYuanDigits: {
             if (IsCapitalDigit(text[0])) return text;
             // Two cells more than the code holds are written, the jiao and the fen, and then
             // left off: what remains are the whole yuan in exactly the code's cells.
@@ -131,7 +131,7 @@ QString convert(double t, const QString& text, const ConversionContext& ctx) {
             cells.chop(2);
             return cells;
         }
-        case 123: {
+        case DataKind::AmountInYuan: {
             // The amount as a plain number: no symbol, no commas, no trailing zeros.
             const MoneyAmount a = ReadMoneyAmount(text, sign, cut);
             QString number = a.negative ? QStringLiteral("-") + a.yuan : a.yuan;
@@ -140,7 +140,7 @@ QString convert(double t, const QString& text, const ConversionContext& ctx) {
             if (!cents.isEmpty()) number += u'.' + cents;
             return number + u'元';
         }
-        case 131:
+        case DataKind::Gender:
             return GenderFromIdNumber(text);
         default:
             return text;  // ticks, running numbers, custom lists and dates, random codes
@@ -151,9 +151,9 @@ QString convert(double t, const QString& text, const ConversionContext& ctx) {
 
 bool AmountBeyondCapitals(double dataType, const QString& text, const ConversionContext& ctx) {
     if (text.isEmpty() || !IsCapitalsDataType(dataType)) return false;
-    const int code = codeOf(dataType);
-    if (capitalsText(code, text) || !typedAmount(code, text, ctx.CurrencySign())) return false;
-    return !capitalsText(code, convert(dataType, text, ctx));
+    const DataKind kind = kindOf(dataType);
+    if (capitalsText(kind, text) || !typedAmount(kind, text, ctx.CurrencySign())) return false;
+    return !capitalsText(kind, convert(dataType, text, ctx));
 }
 
 ConversionResult ConvertValue(double dataType, const QString& text, const ConversionContext& ctx) {

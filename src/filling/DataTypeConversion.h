@@ -16,12 +16,12 @@ struct ConversionResult {
 };
 
 // The border of a box of the data type: a single line for the boxes printed in cells
-// (0 < code < 100 and 200 < code < 400), none for every other.
+// (IsInCells), none for every other.
 int DataTypeBorderStyle(double dataType);
 
-// The data types whose boxes hold an amount: money and digit cells (1..99, 104, 105, 117,
-// 118, 123, 301..399), capitals (103, 120) and capital digit cells (114, 121), percentages
-// (116).
+// The data types whose boxes hold an amount (IsAmount by the whole part of the code): money
+// (1..99, 104, 105, 117, 118, 123, 301..399), capitals (103, 120) and capital digit cells
+// (114, 121), percentages (116).
 bool IsAmountDataType(double dataType);
 
 // The amount types written in capitals: 103, 120, 114 and 121.

@@ -45,10 +45,10 @@ void AutoNumberBoxes() {
     const std::vector<TextBox*> boxes = mf.TT;
     for (TextBox* box : boxes) {
         const double type = BoxDataType(box);
-        const int code = int(Fix(type));
-        if (code == 122) {
+        const DataKind kind = KindOfCash(type);
+        if (kind == DataKind::RunningNumber) {
             NextRunningNumber(box);
-        } else if (code >= 124 && code <= 130 && type <= 130) {
+        } else if (kind == DataKind::CustomList) {
             const QString list =
                 ValueWhere(QStringLiteral("参数"), QStringLiteral("Var=?"), QStringLiteral("Con"),
                            {format + QStringLiteral("=>自定义类型") + NumText(type)})
@@ -65,27 +65,26 @@ void AutoFillDates(const ConversionContext& ctx) {
     for (TextBox* box : MF().TT) {
         const double type = BoxDataType(box);
         QString v;
-        switch (int(Fix(type))) {
-            case 100:
-            case 106:
+        switch (KindOfCash(type)) {
+            case DataKind::ChineseYear:
+            case DataKind::DigitYear:
                 v = QString::number(today.year());
                 break;
-            case 101:
-            case 107:
+            case DataKind::ChineseMonth:
+            case DataKind::DigitMonth:
                 v = QString::number(today.month());
                 break;
-            case 102:
-            case 108:
+            case DataKind::ChineseDay:
+            case DataKind::DigitDay:
                 v = QString::number(today.day());
                 break;
-            case 110:
-            case 111:
-            case 112:
-            case 113:
+            case DataKind::DateFull:
+            case DataKind::DateDashed:
+            case DataKind::MonthDay:
+            case DataKind::MonthDayDashed:
                 v = ShortDateText(today);
                 break;
-            case 119:
-            case 133:
+            case DataKind::CustomDate:
                 v = CustomDateText(now, int(Fix(type)), ctx);
                 break;
             default:
@@ -103,8 +102,11 @@ void AutoFillDates() {
 }
 
 void AutoFillPsdBoxes() {
+    // The whole code only: a box of 132.5 keeps its text.
     for (TextBox* box : MF().TT)
-        if (BoxDataType(box) == 132) box->SetText(CreateRandomPsd());
+        if (const double type = BoxDataType(box);
+            KindOfCash(type) == DataKind::InvoicePassword && type == Fix(type))
+            box->SetText(CreateRandomPsd());
 }
 
 void FillNewBillValues() {

@@ -14,6 +14,7 @@
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
 #include "store/CheckBox.h"
+#include "store/DataTypeCodes.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
 #include "store/PictureRefresh.h"
@@ -102,14 +103,15 @@ QString Overflow(const Grid& g) {
             const int row = BoxRow(box);
             if (row < g.FixedRows() || row >= g.Rows()) continue;
             const int t = static_cast<int>(Fix(Val(g.TextMatrix(row, col::Cash))));
-            if (!((t >= 1 && t <= 99) || (t >= 301 && t <= 399))) continue;
+            const DataKind kind = KindOfCash(t);
+            if (kind != DataKind::AmountCells && kind != DataKind::AmountCellsNoSign) continue;
             const QString value = CellValueOf(box, g, row);
             if (value.isEmpty()) continue;
             bool fits = true;
             CashCellText(value, t, &fits);
             if (fits) continue;
             return Quoted(CaptionOf(g, row)) + QStringLiteral("的金额“") + value +
-                   QStringLiteral("”超出了") + QString::number(t > 300 ? t - 300 : t) +
+                   QStringLiteral("”超出了") + QString::number(static_cast<int>(CellCount(t))) +
                    QStringLiteral("个数字格");
         }
     }

@@ -24,12 +24,13 @@ inline const QString kBarcodeRefusalAdvice =
     QStringLiteral("\r\n请改正条码的内容或格式的条码标准后再打印。");
 
 // Why the open bill must not be printed, naming the box and its text, or none when it may be.
-// Amounts first: a text box that reads an amount (its data type is an amount's, or it adds
-// into a total) holding a text that is no amount ("“小写”的内容“abc”不是金额"), or a box in
-// capitals holding an amount its capitals cannot write ("“大写”的金额“…”太大，写不成大写"),
-// boxes written in digits before those in capitals, which mostly follow them; then an amount
-// whose digits do not fit its cells ("“金额”的金额“…”超出了n个数字格"). Then a barcode box
-// whose symbol in the format's standard would not carry its text as it stands (BarcodeTextFault:
+// Amounts first, in this order: a text box that reads an amount (its data type is an
+// amount's, or it adds into a total) holding a text that is no amount
+// ("“小写”的内容“abc”不是金额"), boxes written in digits before those in capitals, which
+// mostly follow them; then an amount whose digits do not fit its cells
+// ("“金额”的金额“…”超出了n个数字格"); then a box in capitals holding an amount its capitals
+// cannot write ("“大写”的金额“…”太大，写不成大写"). Then a barcode box whose symbol in the
+// format's standard would not carry its text as it stands (BarcodeTextFault:
 // "“编号”的条码“BW-2026-0001”含有数字以外的字符…"), named by its caption, or else by the
 // caption of a text box linked to it.
 Refusal BillRefusal();

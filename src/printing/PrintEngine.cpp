@@ -6,9 +6,6 @@
 #include <cmath>
 
 #include "barcode/BarcodeStandard.h"
-#include "barcode/Code39.h"
-#include "barcode/EAN13.h"
-#include "barcode/QRDraw.h"
 #include "common/GridFunctions.h"
 #include "platform/Grid.h"
 #include "platform/Printer.h"
@@ -21,6 +18,7 @@
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
 #include "store/CheckBox.h"
+#include "store/DataTypeCodes.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
 #include "store/PictureRefresh.h"
@@ -91,24 +89,33 @@ QString BoxPrintValue(BoxControl* box, const Grid& g, int row) {
     }
 }
 
-// Whether a data type prints its value as free text wrapped to the box.
+// Whether a data type prints its value as free text wrapped to the box: every kind but the
+// cells, the postcode's cells and the codes of no kind.
 bool WrapsText(int t) {
-    return t <= 0 || (t >= 100 && t <= 108) || (t >= 110 && t <= 133);
+    const DataKind kind = KindOfCash(t);
+    return !IsInCells(kind) && kind != DataKind::Postcode && kind != DataKind::Unknown;
 }
 
 // Text, check mark or label by the data type's print layout.
 void PrintTextValue(DrawTarget& p, const QString& value, int t, double x, double y, double w,
                     double spacing, double lineSpacing, int align) {
-    if (WrapsText(t)) {
-        PrintWrappedText(p, value, x, y, w, spacing, lineSpacing, align);
-    } else if (t <= 99 || (t >= 301 && t <= 399)) {
-        PrintCashCells(p, value, x, y, w, t, align);
-    } else if (t == 109) {
-        PrintTextInCells(p, value, x, y, w, 6, align);
-    } else if (t >= 201 && t <= 299) {
-        PrintTextInCells(p, value, x, y, w, t - 200, align);
+    switch (KindOfCash(t)) {
+        case DataKind::AmountCells:
+        case DataKind::AmountCellsNoSign:
+            PrintCashCells(p, value, x, y, w, t, align);
+            break;
+        case DataKind::Postcode:
+            PrintTextInCells(p, value, x, y, w, 6, align);
+            break;
+        case DataKind::DigitCells:
+            PrintTextInCells(p, value, x, y, w, static_cast<int>(CellCount(t)), align);
+            break;
+        case DataKind::Unknown:
+            break;  // a code of no kind prints nothing
+        default:
+            PrintWrappedText(p, value, x, y, w, spacing, lineSpacing, align);
+            break;
     }
-    // 134 to 200, 300 and from 400 on print nothing.
 }
 
 // Shrinks the printer font until the widest line of the value fits the box width.
@@ -160,6 +167,8 @@ void SetValueFont(DrawTarget& p, const Grid& g, int row, BoxKind kind, const QSt
         ShrinkToWidth(p, value, boxWidth, spacing);
 }
 
+// A barcode box's text at (x, y), w x h twips, in the format's standard, drawn the one way
+// every barcode box is drawn.
 void PrintBarcode(DrawTarget& p, const QString& value, const Grid& g, int row, double x, double y,
                   double w, double h) {
     const double xmm = x / kTwipsPerMm, ymm = y / kTwipsPerMm, wmm = w / kTwipsPerMm,
@@ -171,21 +180,9 @@ void PrintBarcode(DrawTarget& p, const QString& value, const Grid& g, int row, d
     double textSize = 0;
     if (CellValue(g, row, col::fSize, design) && design > 2)
         textSize = FitPrinterFontSize(p, design, fontName, Flag(g, row, col::fBold), 1.0);
-    switch (BarcodeStandard()) {
-        case kCode39: {
-            const double module = FitCode39Module(value, w);
-            DrawCode39(p, value, xmm, ymm, hmm, module, textSize, true, fontName);
-            break;
-        }
-        case kEAN13:
-            DrawEAN13(p, value, xmm, ymm, hmm, wmm, textSize, true);
-            break;
-        case kQRCode:
-            DrawQRCode(p, value, xmm, ymm, wmm, hmm);
-            break;
-        default:
-            break;
-    }
+    // Code 39 fits its module to the box width in twips as measured here, not to the width
+    // converted back from millimetres.
+    DrawBarcode(p, value, BarcodeBox{xmm, ymm, wmm, hmm, textSize, fontName, w});
 }
 
 // A picture box's picture at (x, y), w x h twips: the one the box shows, or, when the box
@@ -236,7 +233,7 @@ void PrintBox(Printer& p, BoxControl* box, const PageShift& shift, double offXt,
     }
 
     const int t = static_cast<int>(Fix(Val(g.TextMatrix(row, col::Cash))));
-    if (t == 114 || t == 121) align = 1;
+    if (IsCapitalDigits(KindOfCash(t))) align = 1;
 
     switch (kind) {
         case kTextBox:

@@ -13,6 +13,7 @@
 #include "platform/DrawTarget.h"
 #include "platform/Twips.h"
 #include "platform/VbNumbers.h"
+#include "store/DataTypeCodes.h"
 #include "store/MainForm.h"
 
 namespace bw {
@@ -70,7 +71,7 @@ void PrintTextInCells(DrawTarget& target, const QString& text, double x, double 
 }
 
 QString CashCellText(const QString& text, int code, bool* fits) {
-    const int n = code > 300 ? code - 300 : code;
+    const int n = static_cast<int>(CellCount(code));
     QString s = FormatMoney(text, TheProgramContext());
     s.remove(u'.');
     s.remove(u',');
@@ -84,7 +85,8 @@ QString CashCellText(const QString& text, int code, bool* fits) {
     if (n <= 0) return QString();
     if (s.size() > n) s = s.right(n);
     if (s.size() < n) s.prepend(QString(n - s.size(), u' '));
-    if (code > 300 && !sign.isEmpty()) s.replace(sign, QString(sign.size(), u' '));
+    if (KindOfCash(code) == DataKind::AmountCellsNoSign && !sign.isEmpty())
+        s.replace(sign, QString(sign.size(), u' '));
     return s;
 }
 

@@ -21,6 +21,7 @@
 #include "store/BoxAccessors.h"
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
+#include "store/DataTypeCodes.h"
 #include "store/Label.h"
 #include "store/MainForm.h"
 #include "store/RecordNumbers.h"
@@ -280,7 +281,7 @@ void FillBillFromRecord(Grid& grid, int row, int numbersAhead) {
             auto* text = static_cast<TextBox*>(box);
             // Every record is a bill of its own: a running number the record does not give
             // is the next one, as on a new bill.
-            if (!filled && Fix(BoxDataType(text)) == 122)
+            if (!filled && KindOfCash(BoxDataType(text)) == DataKind::RunningNumber)
                 NextRunningNumber(text, numbersAhead);
             else if (hasColumn)
                 leaveTextBox(text);

@@ -11,6 +11,7 @@
 #include "filling/Capitals.h"
 #include "filling/Dates.h"
 #include "platform/VbNumbers.h"
+#include "store/DataTypeCodes.h"
 
 namespace bw {
 
@@ -19,18 +20,24 @@ namespace {
 const QString kGroupTail = QStringLiteral("_XX");
 
 bool inFamily(double cash, int family) {
-    static const QString lists[] = {
-        QString(),
-        QStringLiteral("|103|120|104|105|117|118|11|311|211|114|121|116|0|"),
-        QStringLiteral("|110|111|"),
-        QStringLiteral("|100|106|"),
-        QStringLiteral("|101|107|"),
-        QStringLiteral("|102|108|")};
-    if (family == 0) return true;
-    if (family < 0 || family > 5) return false;
-    if (lists[family].contains(u'|' + QString::number(static_cast<qlonglong>(Fix(cash))) + u'|'))
-        return true;
-    return family == 1 && ((cash > 200 && cash < 300) || (cash > 300 && cash < 400));
+    const DataKind k = KindOfCash(cash);
+    switch (family) {
+        case 0:
+            return true;
+        case 1:  // every amount but the one written with 元, digit cells and plain text
+            return (IsAmount(k) && k != DataKind::AmountInYuan) || k == DataKind::DigitCells ||
+                   k == DataKind::Text;
+        case 2:
+            return k == DataKind::DateFull || k == DataKind::DateDashed;
+        case 3:
+            return k == DataKind::ChineseYear || k == DataKind::DigitYear;
+        case 4:
+            return k == DataKind::ChineseMonth || k == DataKind::DigitMonth;
+        case 5:
+            return k == DataKind::ChineseDay || k == DataKind::DigitDay;
+        default:
+            return false;
+    }
 }
 
 // The record IDs of a box label, or of every member of a label group "prefix_XX" (labels
@@ -245,7 +252,8 @@ QStringList StatsBoxNames(const QString& format, int family, QString* preferred)
         if (IsLabelGroupMember(name)) name = LabelGroupName(name);
         if (names.contains(name)) continue;
         names << name;
-        if (preferred && family != 0 && preferred->isEmpty() && cash > 0) *preferred = name;
+        if (preferred && family != 0 && preferred->isEmpty() && KindOfCash(cash) != DataKind::Text)
+            *preferred = name;
     }
     CloseRecordset(rs);
     return names;

@@ -7,6 +7,7 @@
 #include "common/Params.h"
 #include "platform/VbNumbers.h"
 #include "store/BoxAccessors.h"
+#include "store/DataTypeCodes.h"
 #include "store/MainForm.h"
 
 namespace bw {
@@ -15,11 +16,12 @@ void FillBoxDropDown(QComboBox* list, qint64 recordId) {
     if (!list) return;
     BoxControl* box = BoxOfRecordId(static_cast<double>(recordId));
     const int type = CLng(BoxDataType(box));
+    const DataKind kind = KindOfCash(type);
     QString remembered = list->currentText();
     list->clear();
     int k = 0;
-    if (type == 131 || (type >= 124 && type <= 130)) {
-        if (type == 131) {
+    if (kind == DataKind::Gender || kind == DataKind::CustomList) {
+        if (kind == DataKind::Gender) {
             list->addItem(QStringLiteral("男"));
             list->addItem(QStringLiteral("女"));
         } else {

@@ -1,5 +1,8 @@
 #include "store/DataTypeCodes.h"
 
+#include <cmath>
+#include <iterator>
+
 #include "platform/VbNumbers.h"
 
 namespace bw {
@@ -62,46 +65,130 @@ bool IsCustomEntry(const QString& entry) {
     return entry.contains(QStringLiteral("自定义"));
 }
 
-CashKind ClassifyCash(double c) {
-    if (c > 0 && c < 100) return CashKind::AmountCells;
-    if (c > 200 && c < 300) return CashKind::DigitCells;
-    if (c > 300 && c < 400) return CashKind::AmountCellsNoSign;
-    if (Fix(c) == 114) return CashKind::CapitalDigits;
-    if (Fix(c) == 121) return CashKind::CapitalYuanDigits;
-    return CashKind::Plain;
+DataKind KindOfCash(double c) {
+    if (c > 0 && c < 100) return DataKind::AmountCells;
+    if (c > 200 && c < 300) return DataKind::DigitCells;
+    if (c > 300 && c < 400) return DataKind::AmountCellsNoSign;
+    if (std::isnan(c) || c <= 0) return DataKind::Text;
+    if (c < 100 || c >= 134) return DataKind::Unknown;
+    static constexpr DataKind kSingle[] = {
+        DataKind::ChineseYear,  // 100
+        DataKind::ChineseMonth,
+        DataKind::ChineseDay,
+        DataKind::CapitalAmount,
+        DataKind::Amount,
+        DataKind::AmountNoSign,
+        DataKind::DigitYear,
+        DataKind::DigitMonth,
+        DataKind::DigitDay,
+        DataKind::Postcode,
+        DataKind::DateFull,  // 110
+        DataKind::DateDashed,
+        DataKind::MonthDay,
+        DataKind::MonthDayDashed,
+        DataKind::CapitalDigits,
+        DataKind::Tick,
+        DataKind::Percent,
+        DataKind::AmountPlain,
+        DataKind::AmountNoCommas,
+        DataKind::CustomDate,
+        DataKind::CapitalAmountRound,  // 120
+        DataKind::CapitalYuanDigits,
+        DataKind::RunningNumber,
+        DataKind::AmountInYuan,
+        DataKind::CustomList,
+        DataKind::CustomList,
+        DataKind::CustomList,
+        DataKind::CustomList,
+        DataKind::CustomList,
+        DataKind::CustomList,
+        DataKind::CustomList,  // 130
+        DataKind::Gender,
+        DataKind::InvoicePassword,
+        DataKind::CustomDate,
+    };
+    static_assert(std::size(kSingle) == 34, "one kind for each code from 100 to 133");
+    return kSingle[static_cast<int>(c) - 100];
+}
+
+double CellCount(double c) {
+    switch (KindOfCash(c)) {
+        case DataKind::AmountCells:
+            return c;
+        case DataKind::DigitCells:
+            return c - 200;
+        case DataKind::AmountCellsNoSign:
+            return c - 300;
+        default:
+            return 0;
+    }
+}
+
+bool IsInCells(DataKind k) {
+    return k == DataKind::AmountCells || k == DataKind::DigitCells ||
+           k == DataKind::AmountCellsNoSign;
+}
+
+bool IsCapitalDigits(DataKind k) {
+    return k == DataKind::CapitalDigits || k == DataKind::CapitalYuanDigits;
+}
+
+bool IsCapitals(DataKind k) {
+    return IsCapitalDigits(k) || k == DataKind::CapitalAmount || k == DataKind::CapitalAmountRound;
+}
+
+bool IsAmount(DataKind k) {
+    switch (k) {
+        case DataKind::AmountCells:
+        case DataKind::AmountCellsNoSign:
+        case DataKind::Amount:
+        case DataKind::AmountNoSign:
+        case DataKind::AmountPlain:
+        case DataKind::AmountNoCommas:
+        case DataKind::AmountInYuan:
+        case DataKind::Percent:
+            return true;
+        default:
+            return IsCapitals(k);
+    }
+}
+
+bool AlignsRight(DataKind k) {
+    return k == DataKind::AmountCells || k == DataKind::AmountCellsNoSign || IsCapitalDigits(k);
 }
 
 UnpackedCash UnpackCash(double c) {
     UnpackedCash u;
     u.countEditable = true;
-    switch (ClassifyCash(c)) {
-        case CashKind::Plain:
-            u.code = CLng(c);
-            u.countCaption = QStringLiteral("数据类型代码：");
-            u.count = c;
-            u.countEditable = false;
-            break;
-        case CashKind::CapitalYuanDigits:
+    const DataKind kind = KindOfCash(c);
+    switch (kind) {
+        case DataKind::CapitalYuanDigits:
             u.code = 121;
             u.countCaption = QStringLiteral("大写金额位数：");
             // The 0.0001 absorbs the error of the stored hundredths (121.07 gives 7).
             u.count = Fix(c * 100 + 0.0001 - 12100);
             break;
-        case CashKind::CapitalDigits:
+        case DataKind::CapitalDigits:
             u.code = 114;
             u.countCaption = QStringLiteral("大写金额位数：");
             u.count = Fix(c * 100 + 0.0001 - 11400);
             break;
-        case CashKind::AmountCells:
+        case DataKind::AmountCells:
             u.code = 11;
             u.countCaption = QStringLiteral("小写金额格数：");
-            u.count = c;
+            u.count = CellCount(c);
             break;
-        case CashKind::DigitCells:
-        case CashKind::AmountCellsNoSign:
-            u.code = c > 300 ? 311 : 211;
+        case DataKind::DigitCells:
+        case DataKind::AmountCellsNoSign:
+            u.code = kind == DataKind::AmountCellsNoSign ? 311 : 211;
             u.countCaption = QStringLiteral("数字格数：");
-            u.count = c > 300 ? c - 300 : c - 200;
+            u.count = CellCount(c);
+            break;
+        default:  // every single code, plain text and the codes of no kind
+            u.code = CLng(c);
+            u.countCaption = QStringLiteral("数据类型代码：");
+            u.count = c;
+            u.countEditable = false;
             break;
     }
     return u;

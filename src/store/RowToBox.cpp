@@ -12,6 +12,7 @@
 #include "store/BoxModel.h"
 #include "store/Canvas.h"
 #include "store/CheckBox.h"
+#include "store/DataTypeCodes.h"
 #include "store/Label.h"
 #include "store/Line.h"
 #include "store/MainForm.h"
@@ -98,12 +99,9 @@ BoxControl* ApplyRowToBox(Grid& grid, int row, BoxControl*& box) {
     const QString labelText = grid.TextMatrix(row, col::LBL);
     if (auto* t = dynamic_cast<TextBox*>(box)) {
         t->SetAlignment(align);
-        const int code = CLng(CellNumber(grid, row, col::Cash));
-        t->SetBorderStyle(((code > 200 && code < 400) || (code > 0 && code < 100)) ? 1 : 0);
-        const int tcode = static_cast<int>(Fix(CellNumber(grid, row, col::Cash)));
-        if ((tcode >= 1 && tcode <= 99) || (tcode >= 301 && tcode <= 399) || tcode == 114 ||
-            tcode == 121)
-            t->SetAlignment(1);
+        const double cash = CellNumber(grid, row, col::Cash);
+        t->SetBorderStyle(IsInCells(KindOfCash(CLng(cash))) ? 1 : 0);
+        if (AlignsRight(KindOfCash(Fix(cash)))) t->SetAlignment(1);
         if (labelText.isEmpty()) {
             // A box without a caption shows its preset text.
             const QString idText = grid.TextMatrix(row, col::ID);

@@ -1,7 +1,7 @@
 // Bills printed by the PDF file printer and measured back with poppler: positions with the
 // calibration offsets, digit cells, wrapped lines, copies, the lengthwise and centre-fed
 // shifts, the millimetre grid, the calibration square (and a sheet that cannot be written, told)
-// and a QR box read back by a decoder.
+// and barcodes of each standard read back by a decoder.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "printing/Calibration.h"
 #include "printing/PrintRequests.h"
 #include "store/BoxModel.h"
+#include "store/CanvasSizing.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
 #include "store/TextBox.h"
@@ -277,6 +278,45 @@ TEST_F(PdfGeometry, AQrBoxDecodesFromThePrintedPage) {
     EXPECT_NEAR(symbol.left(), 30, 0.5);
     EXPECT_NEAR(symbol.top(), 15, 0.5);
     EXPECT_NEAR(symbol.right(), 60, 1.5);
+}
+
+// The linear standards on a bill: the symbol reads back, and the text under the bars is at
+// the box's design size whatever the canvas zoom, as tall as a text box's of that size.
+TEST_F(PdfGeometry, LinearBarcodesDecodeWithTheirTextUnderTheBars) {
+    const struct {
+        int standard;
+        Symbology symbology;
+        const char* text;
+        const char* carried;
+        const char* under;  // a character of the text under the bars
+    } cases[] = {
+        {kCode39, Symbology::Code39, "BW-2026", "BW-2026", "B"},
+        {kEAN13, Symbology::EAN13, "690123456789", "6901234567892", "8"},
+    };
+    for (const auto& c : cases) {
+        NewFormat(QStringLiteral("条码%1").arg(c.standard), 100, 60);
+        AddBox({.kind = 0, .caption = "字样", .x = 10, .y = 45, .w = 40, .h = 8, .fontSize = 9});
+        AddBox({.kind = 2, .caption = "条码", .x = 10, .y = 10, .w = 80, .h = 25, .fontSize = 9});
+        Show();
+        ZoomCanvas(1.0);
+        BarcodeStandard() = c.standard;
+        SetBoxValue(Text(1), "样本");
+        SetBoxValue(Picture(1), c.text);
+        const QString file = PrintToPdf(QStringLiteral("linear-%1").arg(c.standard));
+        const Decoded d = Decode(RasterisePdf(file, 1, 300), c.symbology);
+        ASSERT_TRUE(d.ok) << c.text;
+        EXPECT_EQ(d.text, c.carried);
+        const auto pages = ReadPdf(file);
+        const PdfWord* under = FindWord(pages, c.under);
+        ASSERT_NE(under, nullptr) << c.text;
+        EXPECT_GT(under->yMin, 20) << c.text;  // below the bars, inside the box
+        EXPECT_LT(under->yMax, 35.5) << c.text;
+        if (c.standard == kCode39) {  // in the box's own font
+            const PdfWord* sample = FindWord(pages, "样本");
+            ASSERT_NE(sample, nullptr);
+            EXPECT_NEAR(under->yMax - under->yMin, sample->yMax - sample->yMin, 0.1);
+        }
+    }
 }
 
 }  // namespace

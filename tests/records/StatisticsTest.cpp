@@ -214,10 +214,12 @@ TEST_F(Statistics, BoxListsByFamilyWithGroupsOnce) {
     box(12, "A_2_3", 104);
     box(13, "总额", 211.06);
     box(14, "整三百", 300);
+    box(15, "小写8格", 8);  // an amount in cells of any count, not only the first 11
+    box(16, "小写11格", 11);
     QString preferred;
-    EXPECT_EQ(
-        StatsBoxNames("回单", 1, &preferred),
-        (QStringList{"金额", "大写", "金额_XX", "金额A", "收款人", "A_B_3", "A_2_XX", "总额"}));
+    EXPECT_EQ(StatsBoxNames("回单", 1, &preferred),
+              (QStringList{"金额", "大写", "金额_XX", "金额A", "收款人", "A_B_3", "A_2_XX", "总额",
+                           "小写8格", "小写11格"}));
     EXPECT_EQ(preferred, "金额");
     EXPECT_EQ(StatsBoxNames("回单", 2), QStringList{"日期"});
     EXPECT_EQ(StatsBoxNames("回单", 9), QStringList());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
 #include "store/DataTypeCodes.h"
 
 using namespace bw;
@@ -56,10 +60,10 @@ TEST(DataTypeCash, PackingGivesBackWhatUnpackingShows) {
         }
     EXPECT_DOUBLE_EQ(DefaultCashForCode(114), 114.11);
     EXPECT_DOUBLE_EQ(DefaultCashForCode(211), 211);
-    EXPECT_EQ(ClassifyCash(0), CashKind::Plain);
-    EXPECT_EQ(ClassifyCash(99), CashKind::AmountCells);
-    EXPECT_EQ(ClassifyCash(250), CashKind::DigitCells);
-    EXPECT_EQ(ClassifyCash(399), CashKind::AmountCellsNoSign);
+    EXPECT_EQ(KindOfCash(0), DataKind::Text);
+    EXPECT_EQ(KindOfCash(99), DataKind::AmountCells);
+    EXPECT_EQ(KindOfCash(250), DataKind::DigitCells);
+    EXPECT_EQ(KindOfCash(399), DataKind::AmountCellsNoSign);
 }
 
 TEST(DataTypeCash, CountFieldFallsBackToEleven) {
@@ -77,4 +81,102 @@ TEST(CustomTypes, KeyEntriesAndPrompt) {
     EXPECT_EQ(s(shown[22]), "119｜自定义日期：yyyy/mm/dd");
     EXPECT_EQ(s(shown[31]), "124｜自定义列表1：");
     EXPECT_EQ(s(shown[18]), "110｜日期：YYYY年MM月DD日");  // not custom: as it was
+}
+
+// The kind of every code from -5 to 450, against the ranges the readers of the codes used
+// before there was one classifier: a range that shifts fails here.
+TEST(DataKinds, EveryCodeHasTheKindOfItsRange) {
+    using K = DataKind;
+    const struct {
+        int from, to;
+        DataKind kind;
+    } ranges[] = {
+        {-5, 0, K::Text},
+        {1, 99, K::AmountCells},
+        {100, 100, K::ChineseYear},
+        {101, 101, K::ChineseMonth},
+        {102, 102, K::ChineseDay},
+        {103, 103, K::CapitalAmount},
+        {104, 104, K::Amount},
+        {105, 105, K::AmountNoSign},
+        {106, 106, K::DigitYear},
+        {107, 107, K::DigitMonth},
+        {108, 108, K::DigitDay},
+        {109, 109, K::Postcode},
+        {110, 110, K::DateFull},
+        {111, 111, K::DateDashed},
+        {112, 112, K::MonthDay},
+        {113, 113, K::MonthDayDashed},
+        {114, 114, K::CapitalDigits},
+        {115, 115, K::Tick},
+        {116, 116, K::Percent},
+        {117, 117, K::AmountPlain},
+        {118, 118, K::AmountNoCommas},
+        {119, 119, K::CustomDate},
+        {120, 120, K::CapitalAmountRound},
+        {121, 121, K::CapitalYuanDigits},
+        {122, 122, K::RunningNumber},
+        {123, 123, K::AmountInYuan},
+        {124, 130, K::CustomList},
+        {131, 131, K::Gender},
+        {132, 132, K::InvoicePassword},
+        {133, 133, K::CustomDate},
+        {134, 200, K::Unknown},
+        {201, 299, K::DigitCells},
+        {300, 300, K::Unknown},
+        {301, 399, K::AmountCellsNoSign},
+        {400, 450, K::Unknown},
+    };
+    int seen = 0;
+    for (const auto& r : ranges)
+        for (int code = r.from; code <= r.to; ++code, ++seen)
+            EXPECT_EQ(KindOfCash(code), r.kind) << code;
+    EXPECT_EQ(seen, 456);  // the table leaves no code out
+
+    // Cell types by the stored value, every other kind by its whole part.
+    const struct {
+        double cash;
+        DataKind kind;
+    } stored[] = {
+        {0.5, K::AmountCells},
+        {99.99, K::AmountCells},
+        {200, K::Unknown},
+        {200.5, K::DigitCells},
+        {300.5, K::AmountCellsNoSign},
+        {399.99, K::AmountCellsNoSign},
+        {114.07, K::CapitalDigits},
+        {121.99, K::CapitalYuanDigits},
+        {133.9, K::CustomDate},
+        {-0.5, K::Text},
+        {std::nan(""), K::Text},
+        {1e300, K::Unknown},
+    };
+    for (const auto& s : stored) EXPECT_EQ(KindOfCash(s.cash), s.kind) << s.cash;
+}
+
+// What the callers ask of a kind, for every code, against the sets of codes they named.
+TEST(DataKinds, PredicatesCoverTheCodesTheyNamed) {
+    const auto in = [](int code, std::initializer_list<std::pair<int, int>> spans) {
+        for (const auto& [from, to] : spans)
+            if (code >= from && code <= to) return true;
+        return false;
+    };
+    for (int code = -5; code <= 450; ++code) {
+        const DataKind k = KindOfCash(code);
+        EXPECT_EQ(IsInCells(k), in(code, {{1, 99}, {201, 299}, {301, 399}})) << code;
+        EXPECT_EQ(
+            IsAmount(k),
+            in(code,
+               {{1, 99}, {103, 105}, {114, 114}, {116, 118}, {120, 121}, {123, 123}, {301, 399}}))
+            << code;
+        EXPECT_EQ(IsCapitals(k), in(code, {{103, 103}, {114, 114}, {120, 121}})) << code;
+        EXPECT_EQ(IsCapitalDigits(k), in(code, {{114, 114}, {121, 121}})) << code;
+        EXPECT_EQ(AlignsRight(k), in(code, {{1, 99}, {114, 114}, {121, 121}, {301, 399}})) << code;
+    }
+    EXPECT_DOUBLE_EQ(CellCount(11), 11);
+    EXPECT_DOUBLE_EQ(CellCount(205.5), 5.5);
+    EXPECT_DOUBLE_EQ(CellCount(399), 99);
+    EXPECT_DOUBLE_EQ(CellCount(300), 0);
+    EXPECT_DOUBLE_EQ(CellCount(114.08), 0);
+    EXPECT_DOUBLE_EQ(CellCount(109), 0);  // the postcode's six cells are the print's own
 }
