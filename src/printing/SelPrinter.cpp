@@ -145,6 +145,7 @@ void SelPrinter::Form_Load() {
 
 void SelPrinter::FillPrinterList() {
     filled_ = true;
+    QString lost;  // the printer chosen last or in use, when the print service no longer has it
     {
         // The printer's state is asked once the pick is made, not for every item added.
         const QSignalBlocker quiet(COMB);
@@ -162,9 +163,17 @@ void SelPrinter::FillPrinterList() {
         int pick = names.indexOf(saved);
         if (pick < 0) pick = names.indexOf(now);
         COMB->setCurrentIndex(pick < 0 ? 0 : pick);
+        for (const QString& name : {saved, now})
+            if (lost.isEmpty() && !name.isEmpty() && !names.contains(name)) lost = name;
     }
     ShowPdfFile();
     ShowPrinterState();
+    // Another printer is preselected in its place: not without a word.
+    if (!lost.isEmpty() && PrinterState->isHidden()) {
+        PrinterState->setText(
+            QStringLiteral("打印机“%1”已不在打印服务中，请选择其他打印机。").arg(lost));
+        PrinterState->show();
+    }
 }
 
 void SelPrinter::ShowPrinterState() {

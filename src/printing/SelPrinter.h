@@ -43,7 +43,8 @@ public:
     void Form_Load();
     // The printers, the remembered one (else the current one) preselected. The current printer
     // is listed even when the system does not list it, unless it is a system printer that left
-    // the print service.
+    // the print service; a remembered or current printer that is not listed is named beneath
+    // the list as gone.
     void FillPrinterList();
     // The copies box: more than 1 rounds to the nearest whole number (at most 999); anything
     // else is 1.

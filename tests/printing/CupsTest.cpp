@@ -263,15 +263,19 @@ TEST_F(Spooler, AQueueGoneBeforeOkIsNamedAndNothingPrintsAnywhere) {
     ScriptedAnswers answers;
     for (const QString& gone : {picked, inUse}) {
         SCOPED_TRACE(gone.toStdString());
-        if (gone == inUse) ASSERT_TRUE(SelectPrinter(inUse));
+        if (gone == inUse) {
+            ASSERT_TRUE(SelectPrinter(inUse));
+        }
         bool offeredAgain = false;
         QStringList listed;
+        QString note;
         InDialog([&, gone](SelPrinter* d) {
             d->COMB->setCurrentText(gone);
             if (d->COMB->currentText() != gone || !RemoveQueue(gone)) return d->COM_Click(1);
             d->COM_Click(0);
             offeredAgain = d->isVisible();
             for (int i = 0; i < d->COMB->count(); ++i) listed << d->COMB->itemText(i);
+            if (d->PrinterState->isVisibleTo(d)) note = d->PrinterState->text();
             d->COM_Click(1);
         });
         EXPECT_FALSE(PrintBill(true, true));
@@ -280,6 +284,9 @@ TEST_F(Spooler, AQueueGoneBeforeOkIsNamedAndNothingPrintsAnywhere) {
                   "打印机“" + gone + "”已不在打印服务中，请重新选择打印机！");
         EXPECT_FALSE(listed.contains(gone));
         EXPECT_TRUE(listed.contains(queue));
+        // The printer in use gone, another one is preselected in its place: not without a word.
+        EXPECT_EQ(note, gone == inUse ? "打印机“" + gone + "”已不在打印服务中，请选择其他打印机。"
+                                      : QString());
         EXPECT_EQ(ChosenItem, "");
         EXPECT_EQ(Bills(), 1);
     }
