@@ -290,6 +290,21 @@ TEST_F(Spooler, AQueueGoneBeforeOkIsNamedAndNothingPrintsAnywhere) {
         EXPECT_EQ(ChosenItem, "");
         EXPECT_EQ(Bills(), 1);
     }
+    // Gone between the choice and the print: the print names it.
+    const QString late = AddQueue("bellweft-gone-late-" + stamp);
+    ASSERT_FALSE(late.isEmpty()) << SchedulerReport(dir);
+    bool removed = false;
+    InDialog([&](SelPrinter* d) {
+        d->COMB->setCurrentText(late);
+        d->COM_Click(0);
+        removed = RemoveQueue(late);
+    });
+    EXPECT_FALSE(PrintBill(true, true));
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(answers.lastMessage(),
+              "打印机“" + late + "”已不在打印服务中，单据没有打印，也没有记入历史记录！");
+    EXPECT_EQ(Bills(), 1);
+
     // Nothing went to the capture queue: a bill printed there now is its second job (one taken
     // before it would have come before it).
     SetBoxValue(Text(1), "AFTER");
