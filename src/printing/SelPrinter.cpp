@@ -246,12 +246,12 @@ void SelPrinter::COM_Click(int index) {
         dlg::MsgBox(
             why.isEmpty() ? QStringLiteral("没有正常连接打印机！") : why + QStringLiteral("！"),
             dlg::OkOnly);
+        ChosenItem.clear();
     } else {
         ChosenItem = chosen;
-    }
-    if (!ChosenItem.isEmpty() && toPdf && !pdfFile.isEmpty()) {
-        SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("PdfFolder"),
-                     QFileInfo(pdfFile).absolutePath());
+        if (toPdf && !pdfFile.isEmpty())
+            SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"),
+                         QStringLiteral("PdfFolder"), QFileInfo(pdfFile).absolutePath());
     }
     done(Accepted);
 }
