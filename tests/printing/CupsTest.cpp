@@ -102,12 +102,20 @@ protected:
     // A queue of the test's own, its jobs kept with the capture queue's; "" when the scheduler
     // would not add it.
     QString AddQueue(const QString& name) {
-        const int added =
-            QProcess::execute("lpadmin", {"-p", name, "-E", "-v", "bwcapture:" + dir, "-m", "raw"});
-        return added == 0 && PrinterNames().contains(name) ? name : QString();
+        return Lpadmin({"-p", name, "-E", "-v", "bwcapture:" + dir, "-m", "raw"}) &&
+                       PrinterNames().contains(name)
+                   ? name
+                   : QString();
     }
     static bool RemoveQueue(const QString& name) {
-        return QProcess::execute("lpadmin", {"-x", name}) == 0 && !PrinterNames().contains(name);
+        return Lpadmin({"-x", name}) && !PrinterNames().contains(name);
+    }
+    // The scheduler's administration tool, given half a minute.
+    static bool Lpadmin(const QStringList& arguments) {
+        QProcess lpadmin;
+        lpadmin.start("lpadmin", arguments);
+        return lpadmin.waitForFinished(30'000) && lpadmin.exitStatus() == QProcess::NormalExit &&
+               lpadmin.exitCode() == 0;
     }
     // The jobs titled with the format's name whose data reached the capture folder, by their
     // numbers (the order the scheduler took them in).
