@@ -82,8 +82,9 @@ TEST_F(PrinterChoice, WorksFromTheKeyboardAloneAndEnterPrints) {
         if (!closedByEnter) d->COM_Click(1);
     });
     w->COM_Click(0);  // 打印单据
-    EXPECT_EQ(visited, QStringList({"QLineEdit:", "QLineEdit:", "QPushButton:浏览…",
-                                    "QPushButton:确定", "QPushButton:取消", "QComboBox:"}));
+    EXPECT_EQ(visited.join(", ").toStdString(),
+              "QLineEdit:, QLineEdit:, QPushButton:浏览…, QPushButton:确定, QPushButton:取消, "
+              "QComboBox:");
     EXPECT_TRUE(focusMarked);
     EXPECT_TRUE(listOpened);
     ASSERT_TRUE(closedByEnter);
