@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>  // the device type only: Qt's print support is called through Devices()
-#include <QTemporaryFile>
 #include <utility>
 
 #include "platform/AppFolder.h"
 #include "platform/PrintDevices.h"
 #include "platform/SafeFiles.h"
+#include "platform/SystemErrors.h"
 
 namespace bw {
 
@@ -36,10 +36,13 @@ bool FolderWritable(const QString& folder, QString* why) {
     }
     // Making a file is the only sure test of rights, ACLs and read-only mounts. The probe is a
     // hidden temporary like any other, so that one left by a kill goes with the rest.
-    const QString probe =
-        CreateTemporaryBeside(QDir(folder).filePath(QStringLiteral("bellweft-probe")));
+    int error = 0;
+    const QString probe = CreateTemporaryBeside(
+        QDir(folder).filePath(QStringLiteral("bellweft-probe")), nullptr, &error);
     if (probe.isEmpty()) {
-        if (why) *why = QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder));
+        if (why)
+            *why = QStringLiteral("PDF文件夹“%1”不能写入（%2）")
+                       .arg(QDir::toNativeSeparators(folder), SystemErrorInWords(error));
         return false;
     }
     RemoveTemporary(probe);
@@ -89,19 +92,33 @@ QString PdfFailure(const QString& file, const QString& cause) {
     return QStringLiteral("PDF文件“%1”没有写成（%2）").arg(QDir::toNativeSeparators(file), cause);
 }
 
+// The folder of the spool files: the data folder's Temp, which the next start sweeps of the
+// temporaries a kill left behind.
+QString SpoolFolder() {
+    return AppFile(QStringLiteral("Temp"));
+}
+
 QString SpoolFailure(const QString& printer, qint64 bytes) {
-    QString cause = WriteFailureCause(QDir::tempPath(), bytes + 64 * 1024);
+    QString cause = WriteFailureCause(SpoolFolder(), bytes + 64 * 1024);
     if (cause.isEmpty()) cause = QStringLiteral("写入时出错");
     return QStringLiteral("打印机“%1”的打印文件没有写成（%2）").arg(printer, cause);
 }
 
 // A new spool file for a system printer's document, readable by the user alone; "" when none
-// could be made. Its name has no ".pdf" ending, so that the device stays the printer's own
-// (its paper and margins) while it writes the PDF into the file.
+// could be made. It is a temporary like any other (held while it lives, so that one a kill
+// left behind is removed by the next start), and its name has no ".pdf" ending, so that the
+// device stays the printer's own (its paper and margins) while it writes the PDF into the file.
 QString NewSpoolFile() {
-    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("bellweft-spool-XXXXXX")));
-    file.setAutoRemove(false);
-    return file.open() ? file.fileName() : QString();
+    const QString folder = SpoolFolder();
+    if (!QDir().mkpath(folder)) return QString();
+    const QString spool =
+        CreateTemporaryBeside(QDir(folder).filePath(QStringLiteral("bellweft-spool")));
+    if (!spool.isEmpty() &&
+        !QFile::setPermissions(spool, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        RemoveTemporary(spool);
+        return QString();
+    }
+    return spool;
 }
 
 }  // namespace
@@ -111,6 +128,15 @@ QStringList PrinterNames() {
     names.removeAll(kPdfPrinterName);
     names << kPdfPrinterName;
     return names;
+}
+
+QString PrinterStateText(const QString& name) {
+    if (name == kPdfPrinterName) return QString();
+    const int state = Devices().state(name);
+    if (state < 0) return QStringLiteral("打印机“%1”已不在打印服务中").arg(name);
+    if (state != QPrinter::Error && state != QPrinter::Aborted) return QString();
+    const QString stopped = Devices().stoppedText(name);
+    return stopped.isEmpty() ? QStringLiteral("打印机“%1”已停止工作").arg(name) : stopped;
 }
 
 QString DefaultPrinterName() {
@@ -213,19 +239,13 @@ bool Printer::Ready(QString* why) const {
         }
         return FolderWritable(folder, why);
     }
-    const int state = Devices().state(name_);
-    if (state < 0) {
-        if (why) why->clear();
-        return false;
-    }
-    if (state == QPrinter::Error || state == QPrinter::Aborted) {
-        if (why) {
-            *why = Devices().stoppedText(name_);
-            if (why->isEmpty()) *why = QStringLiteral("打印机“%1”已停止工作").arg(name_);
-        }
-        return false;
-    }
-    return true;
+    const QString state = PrinterStateText(name_);
+    if (why) *why = state;
+    return state.isEmpty();
+}
+
+bool Printer::Gone() const {
+    return spools_ && Devices().state(name_) < 0;
 }
 
 bool Printer::StartDoc() {

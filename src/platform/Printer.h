@@ -4,8 +4,9 @@
 // end of document. Besides the printers the system offers (CUPS on Linux) there is always
 // the PDF file printer, which writes each print job into a PDF file, so that the program
 // prints on a machine without a printer. A system printer's document is drawn into a spool
-// file and handed to the scheduler as one job, whose answer is checked: a job the printer
-// refuses has not gone out.
+// file (a temporary of SafeFiles' kind in the data folder's Temp, so that one a kill leaves
+// behind is removed by the next start) and handed to the scheduler as one job, whose answer
+// is checked: a job the printer refuses has not gone out.
 //
 // Coordinates start at the corner of the printable area as the printer reports it; the PDF
 // file printer has no margins, so there it is the paper's corner. Width() and Height() give
@@ -34,6 +35,10 @@ inline const QString kPdfOutputFolder = QStringLiteral("Output");
 QStringList PrinterNames();
 // The system's default printer, or the PDF file printer when there is none.
 QString DefaultPrinterName();
+// What keeps the system printer `name` from taking a job as it stands, naming it: paused or
+// stopped (with the reason its administrator gave), or no longer known to the print service
+// ("打印机“X”已不在打印服务中"). "" when it can take one, and for the PDF file printer.
+QString PrinterStateText(const QString& name);
 
 // Printer orientation codes.
 enum : int { kPortrait = 1, kLandscape = 2 };
@@ -89,10 +94,14 @@ public:
     QList<QPageSize> PaperSizes() const;
 
     // Whether the printer can take a job now, without printing anything: a system printer
-    // must still be known to the system and not stopped; the PDF file printer's folder must
-    // be writable. `why` receives the reason when not, naming a stopped printer as paused or
-    // stopped; it is left empty for a printer the system no longer knows (not connected).
+    // must still be known to the system and not stopped (PrinterStateText); the PDF file
+    // printer's folder must be writable. `why` receives the reason when not: the printer
+    // named as paused, stopped or no longer in the print service, or the PDF folder named with
+    // the system's cause ("PDF文件夹“…”不能写入（磁盘是只读的）").
     virtual bool Ready(QString* why = nullptr) const;
+    // A system printer that the system no longer knows (deleted, or a network printer that went
+    // away since it was opened).
+    bool Gone() const;
 
     // Begins the document, or the page that NewPage left pending. False when the job cannot
     // start (the printer is gone, the PDF file cannot be written). The PDF file printer

@@ -176,7 +176,7 @@ QString WriteFailureCause(const QString& folder, qint64 bytes) {
     return err ? WriteErrorCause(err, folder) : QString();
 }
 
-QString CreateTemporaryBeside(const QString& target, QString* why) {
+QString CreateTemporaryBeside(const QString& target, QString* why, int* error) {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     RemoveStaleTemporaries(folder);
@@ -192,6 +192,7 @@ QString CreateTemporaryBeside(const QString& target, QString* why) {
         return tmp;
     }
     const int err = errno;
+    if (error) *error = err;
     if (why && err == EEXIST) {
         *why = QStringLiteral("无法在文件夹“%1”中建立临时文件").arg(native(folder));
     } else if (why) {

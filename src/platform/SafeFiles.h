@@ -30,8 +30,9 @@ QString WriteErrorCause(int error, const QString& folder, bool* folderShut = nul
 // it under an exclusive lock of the system's (flock) until ReplaceFile puts it in place or
 // RemoveTemporary removes it, so that a temporary no process holds is known to be left behind
 // by a write that never ended; those left in the folder, of any file, are removed first. ""
-// when the folder cannot be written; `why` then receives the reason.
-QString CreateTemporaryBeside(const QString& target, QString* why = nullptr);
+// when the folder cannot be written; `why` then receives the reason, and `error` (when given)
+// the system's error (errno) that refused the file.
+QString CreateTemporaryBeside(const QString& target, QString* why = nullptr, int* error = nullptr);
 
 // The name a temporary of CreateTemporaryBeside for a file named `fileName` takes, with "XXXXXX"
 // for its six random letters (as long as any).

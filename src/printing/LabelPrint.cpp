@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 
 #include "common/Globals.h"
@@ -31,6 +32,24 @@ bool PrintLabelPage(long long page) {
 
 bool PrintLabelPage(Printer& printer, long long page, QString* stoppedAt) {
     return PrintLabelPages(printer, page, page, {}, stoppedAt);
+}
+
+QString LabelCountProblem() {
+    struct Count {
+        int setting;
+        const char* name;
+        int most;
+    };
+    for (const Count& c :
+         {Count{0, "横向数量", kPrintMaxCols}, Count{1, "纵向数量", kPrintMaxRows}}) {
+        const int n = CInt(LabelSetting(c.setting));
+        if (n >= 1 && n <= c.most) continue;
+        const QLineEdit* box = MF().TNum[c.setting];
+        return QStringLiteral("%1“%2”不在1～%3之间")
+            .arg(QString::fromUtf8(c.name), box ? box->text().trimmed() : QString())
+            .arg(c.most);
+    }
+    return QString();
 }
 
 namespace {

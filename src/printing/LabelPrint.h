@@ -33,6 +33,9 @@ class Printer;
 // when every page was printed but the file could not be finished. The printer's paper is
 // put back afterwards.
 bool PrintLabelPage(Printer& printer, long long page, QString* stoppedAt = nullptr);
+// Why the label sheet's counts cannot be printed: the setting named with its text and the
+// range the print takes ("横向数量“150”不在1～100之间"); "" when both are within it.
+QString LabelCountProblem();
 bool PrintLabelPage(long long page);  // on the current printer
 // Prints the pages first .. last in turn as one command, each in its copies, calling `show`
 // with the page before it prints (the preview follows); when `show` answers false the

@@ -102,6 +102,11 @@ void VS1_Change() {
 void CB_Click(int index) {
     MainForm& mf = MF();
     if ((index != 14 && index != 15) || !mf.HS1) return;
+    // A sheet the print cannot take is told before the printer is asked for.
+    if (const QString problem = LabelCountProblem(); !problem.isEmpty()) {
+        dlg::MsgBox(problem + QStringLiteral("，标签没有打印！"), dlg::OkOnly | dlg::Exclamation);
+        return;
+    }
     if (ChoosePrinter(true).isEmpty()) return;
     Printer& printer = CurrentPrinter();
     printer.SetDocName(mf.CurrentFormat());

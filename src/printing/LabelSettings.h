@@ -36,7 +36,8 @@ void VS1_Change();
 // CB(14) prints the page shown, CB(15) every page from it to the last, showing each before
 // it prints, in the progress window from which the clerk may stop them after the page being
 // printed (told where they stopped and what was left); both ask for the printer and the
-// copies first (cancel prints nothing).
+// copies first (cancel prints nothing). Counts across or down that the print does not take
+// (LabelCountProblem) are told before that, and nothing is printed.
 void CB_Click(int index);
 
 // The label page opens: the separator-line option from its parameter, the five settings from

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -84,6 +85,9 @@ SelPrinter::SelPrinter(QWidget* parent) : QDialog(parent) {
     // Wide enough to read the folder and the name; the whole path also in the tooltip.
     PdfFile->setMinimumWidth(TwipsToPixels(5400));
     PdfBrowse = new QPushButton(QStringLiteral("浏览…"), this);
+    PrinterState = new QLabel(this);
+    PrinterState->setWordWrap(true);
+    PrinterState->hide();
     COM[0] = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                              QStringLiteral("确定"), this);
     COM[1] = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
@@ -97,6 +101,7 @@ SelPrinter::SelPrinter(QWidget* parent) : QDialog(parent) {
     grid->addWidget(PdfLabel, 1, 0);
     grid->addWidget(PdfFile, 1, 1, 1, 2);
     grid->addWidget(PdfBrowse, 1, 3);
+    grid->addWidget(PrinterState, 2, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(COM[0]);
@@ -108,7 +113,10 @@ SelPrinter::SelPrinter(QWidget* parent) : QDialog(parent) {
     connect(TT, &QLineEdit::textChanged, this, [this] { TT_Change(); });
     connect(COM[0], &QPushButton::clicked, this, [this] { COM_Click(0); });
     connect(COM[1], &QPushButton::clicked, this, [this] { COM_Click(1); });
-    connect(COMB, &QComboBox::currentTextChanged, this, [this] { ShowPdfFile(); });
+    connect(COMB, &QComboBox::currentTextChanged, this, [this] {
+        ShowPdfFile();
+        ShowPrinterState();
+    });
     connect(PdfFile, &QLineEdit::textChanged, this, [this](const QString& path) {
         PdfFile->setToolTip(QStringLiteral("打印到PDF文件时写入的文件：") + path);
     });
@@ -137,18 +145,43 @@ void SelPrinter::Form_Load() {
 
 void SelPrinter::FillPrinterList() {
     filled_ = true;
-    COMB->clear();
-    const QString saved = GetRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"),
-                                      QStringLiteral("Printer"), QString());
-    const QString now = CurrentPrinter().DeviceName();
-    QStringList names = PrinterNames();
-    // The current printer is shown even when the system no longer lists it.
-    if (!now.isEmpty() && !names.contains(now)) names.prepend(now);
-    COMB->addItems(names);
-    int pick = names.indexOf(saved);
-    if (pick < 0) pick = names.indexOf(now);
-    COMB->setCurrentIndex(pick < 0 ? 0 : pick);
+    QString lost;  // the printer chosen last or in use, when the print service no longer has it
+    {
+        // The printer's state is asked once the pick is made, not for every item added.
+        const QSignalBlocker quiet(COMB);
+        COMB->clear();
+        const QString saved = GetRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"),
+                                          QStringLiteral("Printer"), QString());
+        const Printer& current = CurrentPrinter();
+        const QString now = current.DeviceName();
+        listed_ = PrinterNames();
+        QStringList names = listed_;
+        // The current printer is shown even when the system does not list it (a printer of the
+        // program's own), but not once it has left the print service.
+        if (!now.isEmpty() && !names.contains(now) && !current.Gone()) names.prepend(now);
+        COMB->addItems(names);
+        int pick = names.indexOf(saved);
+        if (pick < 0) pick = names.indexOf(now);
+        COMB->setCurrentIndex(pick < 0 ? 0 : pick);
+        for (const QString& name : {saved, now})
+            if (lost.isEmpty() && !name.isEmpty() && !names.contains(name)) lost = name;
+    }
     ShowPdfFile();
+    ShowPrinterState();
+    // Another printer is preselected in its place: not without a word.
+    if (!lost.isEmpty() && PrinterState->isHidden()) {
+        PrinterState->setText(
+            QStringLiteral("打印机“%1”已不在打印服务中，请选择其他打印机。").arg(lost));
+        PrinterState->show();
+    }
+}
+
+void SelPrinter::ShowPrinterState() {
+    // Only the system's printers have a state to ask the print service for.
+    const QString name = COMB->currentText();
+    const QString state = listed_.contains(name) ? PrinterStateText(name) : QString();
+    PrinterState->setText(state.isEmpty() ? QString() : state + QStringLiteral("。"));
+    PrinterState->setVisible(!state.isEmpty());
 }
 
 void SelPrinter::ShowPdfFile() {
@@ -193,36 +226,86 @@ void SelPrinter::COM_Click(int index) {
             return;
         }
     }
-    ChosenItem = COMB->currentText();
-    if (Tag == kChoosePrinterMode && PrinterNames().contains(ChosenItem)) {
-        SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("Printer"),
-                     ChosenItem);
-        SelectPrinter(ChosenItem);
+    const QString chosen = COMB->currentText();
+    if (Tag == kChoosePrinterMode && !TakePrinter(chosen)) {
+        OfferAgain(chosen);
+        return;
     }
     Printer& printer = CurrentPrinter();
-    const bool toPdf = printer.IsPdfFile() && ChosenItem == kPdfPrinterName;
+    const bool toPdf = printer.IsPdfFile() && chosen == kPdfPrinterName;
     if (toPdf) printer.SetOutputFile(pdfFile);
     // The connection test: the printer must be able to take a job; nothing is printed. A
-    // system printer that is paused or stopped is named so.
+    // system printer that is paused or stopped is named so, and a PDF folder that takes no
+    // file with its cause.
     QString why;
     if (!printer.Ready(&why)) {
-        const bool named = !printer.IsPdfFile() && !why.isEmpty();
-        dlg::MsgBox(named ? why + QStringLiteral("！") : QStringLiteral("没有正常连接打印机！"),
-                    dlg::OkOnly);
+        if (printer.Gone()) {
+            OfferAgain(chosen);
+            return;
+        }
+        dlg::MsgBox(
+            why.isEmpty() ? QStringLiteral("没有正常连接打印机！") : why + QStringLiteral("！"),
+            dlg::OkOnly);
         ChosenItem.clear();
-    } else if (toPdf && !pdfFile.isEmpty()) {
-        SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("PdfFolder"),
-                     QFileInfo(pdfFile).absolutePath());
+    } else {
+        ChosenItem = chosen;
+        if (toPdf && !pdfFile.isEmpty())
+            SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"),
+                         QStringLiteral("PdfFolder"), QFileInfo(pdfFile).absolutePath());
     }
     done(Accepted);
 }
 
+bool SelPrinter::TakePrinter(const QString& name) {
+    if (PrinterNames().contains(name) && SelectPrinter(name)) {
+        SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("Printer"),
+                     name);
+        return true;
+    }
+    // A printer the system does not list stays usable only as the current printer; whether it
+    // is still there the connection test tells.
+    return name == CurrentPrinter().DeviceName();
+}
+
+void SelPrinter::OfferAgain(const QString& gone) {
+    ChosenItem.clear();
+    dlg::MsgBox(QStringLiteral("打印机“%1”已不在打印服务中，请重新选择打印机！").arg(gone),
+                dlg::OkOnly | dlg::Exclamation);
+    FillPrinterList();
+    COMB->setFocus();
+}
+
+namespace {
+
+// The keys the printer list takes: those that open it (Space, F4, Alt+Up or Down), and those
+// that belong to the dialog (Tab to the next control, Enter for 确定, Esc for 取消). Others
+// would change the printer unseen, or type into the list.
+bool ListTakesKey(const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+        case Qt::Key_F4:
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return key.modifiers() & Qt::AltModifier;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 bool SelPrinter::eventFilter(QObject* watched, QEvent* event) {
-    // The printer's name is chosen from the list, never typed; Esc still cancels the window.
+    // The printer's name is chosen from the list, never typed.
     if (watched == COMB &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
          event->type() == QEvent::ShortcutOverride) &&
-        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        !ListTakesKey(*static_cast<QKeyEvent*>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
 }

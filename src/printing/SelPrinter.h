@@ -1,13 +1,18 @@
 #pragma once
 // The printer choice dialog: the printers to pick from (the system's and the PDF file
-// printer, the last one chosen preselected), the number of copies, and for the PDF file
-// printer the file to write (the folder used last offered again; a folder that does not exist
-// refused before anything is printed). OK makes the chosen printer the current one, remembers it,
-// and tests that it can take a job without printing anything; the answer is left in
-// ChosenItem: the printer's name, or "" when cancelled or when the printer is not ready.
+// printer, the last one chosen preselected; a printer that is paused or stopped named so
+// beneath the list), the number of copies, and for the PDF file printer the file to write (the
+// folder used last offered again; a folder that does not exist refused before anything is
+// printed). OK makes the chosen printer the current one, remembers it, and tests that it can
+// take a job without printing anything; the answer is left in ChosenItem: the printer's name,
+// or "" when cancelled or when the printer is not ready. A printer that left the print
+// service after the list was filled is named, and the choice offered again; no other printer
+// takes its place. The keyboard works it as any dialog: Tab visits every control, Enter is
+// 确定, Esc 取消, and Space or F4 opens the list.
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -31,16 +36,22 @@ public:
     QLabel* PdfLabel;  // the PDF file printer's file
     QLineEdit* PdfFile;
     QPushButton* PdfBrowse;
-    QPushButton* COM[2];  // OK, Cancel
+    QLabel* PrinterState;  // why the printer picked cannot print now (paused, stopped); hidden else
+    QPushButton* COM[2];   // OK, Cancel
 
     // Clears the answer, centres the window and shows the copies count.
     void Form_Load();
-    // The printers, the remembered one (else the current one) preselected.
+    // The printers, the remembered one (else the current one) preselected. The current printer
+    // is listed even when the system does not list it, unless it is a system printer that left
+    // the print service; a remembered or current printer that is not listed is named beneath
+    // the list as gone.
     void FillPrinterList();
     // The copies box: more than 1 rounds to the nearest whole number (at most 999); anything
     // else is 1.
     void TT_Change();
-    // 0 OK, 1 Cancel.
+    // 0 OK, 1 Cancel. OK on a printer no longer in the print service names it, fills the list
+    // again and leaves the dialog open; on a printer that cannot take a job it names the cause
+    // ("没有正常连接打印机！" when there is none) and closes the dialog with no answer.
     void COM_Click(int index);
     // With copies the list leaves room for the copies box; without, it covers it.
     void SetWithCopies(bool withCopies);
@@ -55,7 +66,13 @@ protected:
 
 private:
     void ShowPdfFile();
+    void ShowPrinterState();
+    // Makes the printer picked the current one and remembers it; false when the print service
+    // no longer has it.
+    bool TakePrinter(const QString& name);
+    void OfferAgain(const QString& gone);
     bool filled_ = false;
+    QStringList listed_;  // the printers the system listed when the list was filled
 };
 
 // Why the PDF file printer cannot write to that path, or "" when it can try: a path that is

@@ -1,7 +1,8 @@
 // Bills printed through a real spooler: the private CUPS scheduler that tests/services/cups.sh
 // starts for the test run keeps every job of its capture queue as a file, and has a queue that
 // refuses jobs and one that is paused. A job the scheduler does not take leaves no history,
-// and the clerk is told of it, for a bill as for a calibration sheet or a label page.
+// and the clerk is told of it, for a bill as for a calibration sheet or a label page. A queue
+// that leaves the scheduler after it was chosen prints nowhere.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QThread>
+#include <map>
 
 #include "BreakingScheduler.h"
 #include "PrintTestSupport.h"
@@ -96,6 +99,35 @@ protected:
         });
     }
     int Bills() { return LastBillNumber(format); }
+    // A queue of the test's own, its jobs kept with the capture queue's; "" when the scheduler
+    // would not add it.
+    QString AddQueue(const QString& name) {
+        return Lpadmin({"-p", name, "-E", "-v", "bwcapture:" + dir, "-m", "raw"}) &&
+                       PrinterNames().contains(name)
+                   ? name
+                   : QString();
+    }
+    static bool RemoveQueue(const QString& name) {
+        return Lpadmin({"-x", name}) && !PrinterNames().contains(name);
+    }
+    // The scheduler's administration tool, given half a minute.
+    static bool Lpadmin(const QStringList& arguments) {
+        QProcess lpadmin;
+        lpadmin.start("lpadmin", arguments);
+        return lpadmin.waitForFinished(30'000) && lpadmin.exitStatus() == QProcess::NormalExit &&
+               lpadmin.exitCode() == 0;
+    }
+    // The jobs titled with the format's name whose data reached the capture folder, by their
+    // numbers (the order the scheduler took them in).
+    std::map<int, QString> Jobs() const {
+        std::map<int, QString> jobs;
+        for (const QString& t : QDir(dir).entryList({"job-*.title"}, QDir::Files)) {
+            const QString stem = QDir(dir).filePath(t.chopped(int(qstrlen(".title"))));
+            if (ReadText(stem + ".title") == format && QFile::exists(stem + ".data"))
+                jobs[t.mid(4).chopped(int(qstrlen(".title"))).toInt()] = stem + ".data";
+        }
+        return jobs;
+    }
     void Batch(const QStringList& names) {
         std::vector<QStringList> records;
         for (const QString& name : names) records.push_back({name});
@@ -205,11 +237,97 @@ TEST_F(Spooler, APausedQueueIsNamedAsPaused) {
     const QString paused = qEnvironmentVariable("BW_CUPS_PAUSED_QUEUE");
     ASSERT_FALSE(paused.isEmpty());
     ScriptedAnswers answers;
-    Choose(paused);
+    // Named beneath the list as soon as it is picked, and again at OK.
+    QString shown;
+    InDialog([&shown, paused](SelPrinter* d) {
+        d->COMB->setCurrentText(paused);
+        shown = d->PrinterState->isVisibleTo(d) ? d->PrinterState->text() : QString();
+        d->COMB->setCurrentText(kPdfPrinterName);
+        if (d->PrinterState->isVisibleTo(d)) shown += "|still shown";
+        d->COMB->setCurrentText(paused);
+        d->COM_Click(0);
+    });
     EXPECT_FALSE(PrintBill(true, true));
+    EXPECT_EQ(shown, "打印机“" + paused + "”已暂停打印。");
     EXPECT_EQ(answers.lastMessage(), "打印机“" + paused + "”已暂停打印！");
     EXPECT_EQ(ChosenItem, "");
     EXPECT_EQ(Bills(), 0);
+}
+
+// A queue that leaves the scheduler between the choice and OK (a network printer gone, a
+// queue deleted): it is named and the choice offered again, whether it was picked anew or was
+// the printer in use; no other printer takes the bill, and nothing is recorded.
+TEST_F(Spooler, AQueueGoneBeforeOkIsNamedAndNothingPrintsAnywhere) {
+    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString picked = AddQueue("bellweft-gone-" + stamp);
+    const QString inUse = AddQueue("bellweft-gone-in-use-" + stamp);
+    ASSERT_FALSE(picked.isEmpty() || inUse.isEmpty()) << SchedulerReport(dir);
+    // The capture queue printed on last and remembered.
+    Choose(queue);
+    ASSERT_TRUE(PrintBill(true, true));
+    ASSERT_FALSE(WaitForJob(dir, format, 120).isEmpty()) << SchedulerReport(dir);
+    ASSERT_EQ(Bills(), 1);
+
+    ScriptedAnswers answers;
+    for (const QString& gone : {picked, inUse}) {
+        SCOPED_TRACE(gone.toStdString());
+        if (gone == inUse) {
+            ASSERT_TRUE(SelectPrinter(inUse));
+        }
+        bool offeredAgain = false;
+        QStringList listed;
+        QString note;
+        InDialog([&, gone](SelPrinter* d) {
+            d->COMB->setCurrentText(gone);
+            if (d->COMB->currentText() != gone || !RemoveQueue(gone)) return d->COM_Click(1);
+            d->COM_Click(0);
+            offeredAgain = d->isVisible();
+            for (int i = 0; i < d->COMB->count(); ++i) listed << d->COMB->itemText(i);
+            if (d->PrinterState->isVisibleTo(d)) note = d->PrinterState->text();
+            d->COM_Click(1);
+        });
+        EXPECT_FALSE(PrintBill(true, true));
+        EXPECT_TRUE(offeredAgain);
+        EXPECT_EQ(answers.lastMessage(),
+                  "打印机“" + gone + "”已不在打印服务中，请重新选择打印机！");
+        EXPECT_FALSE(listed.contains(gone));
+        EXPECT_TRUE(listed.contains(queue));
+        // The printer in use gone, another one is preselected in its place: not without a word.
+        EXPECT_EQ(note, gone == inUse ? "打印机“" + gone + "”已不在打印服务中，请选择其他打印机。"
+                                      : QString());
+        EXPECT_EQ(ChosenItem, "");
+        EXPECT_EQ(Bills(), 1);
+    }
+    // Gone between the choice and the print: the print names it.
+    const QString late = AddQueue("bellweft-gone-late-" + stamp);
+    ASSERT_FALSE(late.isEmpty()) << SchedulerReport(dir);
+    bool removed = false;
+    InDialog([&](SelPrinter* d) {
+        d->COMB->setCurrentText(late);
+        d->COM_Click(0);
+        removed = RemoveQueue(late);
+    });
+    EXPECT_FALSE(PrintBill(true, true));
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(answers.lastMessage(),
+              "打印机“" + late + "”已不在打印服务中，单据没有打印，也没有记入历史记录！");
+    EXPECT_EQ(Bills(), 1);
+
+    // Nothing went to the capture queue: a bill printed there now is its second job (one taken
+    // before it would have come before it).
+    SetBoxValue(Text(1), "AFTER");
+    Choose(queue);
+    ASSERT_TRUE(PrintBill(true, true));
+    QElapsedTimer clock;
+    clock.start();
+    while (Jobs().size() < 2 && clock.elapsed() < 120'000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(100);
+    }
+    const auto jobs = Jobs();
+    ASSERT_EQ(jobs.size(), 2u) << SchedulerReport(dir);
+    EXPECT_NE(FindWord(ReadPdf(jobs.rbegin()->second), "AFTER"), nullptr);
+    EXPECT_EQ(Bills(), 2);
 }
 
 }  // namespace

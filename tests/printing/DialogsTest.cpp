@@ -63,6 +63,8 @@ TEST_F(PrinterDialog, ListsThePrintersWithThePdfFilePrinterAndTheRememberedOneCh
     SaveRegValue("BWF", "Validate", "Printer", "不存在的打印机");
     d.FillPrinterList();
     EXPECT_EQ(d.COMB->currentText(), "录制打印机");
+    EXPECT_TRUE(d.PrinterState->isVisibleTo(&d));
+    EXPECT_EQ(d.PrinterState->text(), "打印机“不存在的打印机”已不在打印服务中，请选择其他打印机。");
 
     // Typing into the list changes nothing.
     for (int key : {int(Qt::Key_Down), int(Qt::Key_End), int(Qt::Key_P)}) {

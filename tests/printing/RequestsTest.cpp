@@ -119,7 +119,8 @@ TEST_F(Requests, AnAmountTooLongForItsCellsIsNeitherPrintedNorRecorded) {
 
 TEST_F(Requests, APrinterThatCannotTakeTheJobLeavesNoHistory) {
     SetBoxValue(Text(1), "张三");
-    // The connection test in the dialog: a PDF file in a folder that takes no file.
+    // The connection test in the dialog: a PDF file in a folder that takes no file, named with
+    // the system's cause.
     ScriptedAnswers answers;
     InDialog([](SelPrinter* d) {
         d->COMB->setCurrentText(kPdfPrinterName);
@@ -127,7 +128,7 @@ TEST_F(Requests, APrinterThatCannotTakeTheJobLeavesNoHistory) {
         d->COM_Click(0);
     });
     EXPECT_FALSE(PrintBill(true, true));
-    EXPECT_EQ(answers.lastMessage(), "没有正常连接打印机！");
+    EXPECT_EQ(answers.lastMessage(), "PDF文件夹“/proc”不能写入（文件或文件夹不存在）！");
     EXPECT_EQ(Bills(), 0);
 
     // A job that cannot start (inside a batch, without the dialog).

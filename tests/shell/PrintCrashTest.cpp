@@ -1,7 +1,10 @@
 // A print cut off by a crash at the worst moment: the program killed the instant its document
 // has gone out (stopped there by the debugger, then killed). Whatever is on paper then is in
-// the history, and the next bill takes the next number, for a bill and for a batch.
+// the history, and the next bill takes the next number, for a bill and for a batch. Killed as
+// a system printer's document is about to be handed over, it leaves its spool file (the whole
+// document) where the next start removes it.
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +16,8 @@
 #include "PrintTestSupport.h"
 #include "common/Database.h"
 #include "platform/Grid.h"
+#include "platform/SafeFiles.h"
+#include "printing/SelPrinter.h"
 #include "records/ui/InputMap.h"
 #include "shell/Startup.h"
 #include "store/BoxAccessors.h"
@@ -55,6 +60,16 @@ TEST(PrintCrashChild, DISABLED_PrintsTheBillShown) {
     printInChild(w, 0);
 }
 
+TEST(PrintCrashChild, DISABLED_PrintsTheBillShownOnTheQueue) {
+    MainWindow* w = startInChild();
+    ASSERT_NE(w, nullptr);
+    test::InDialog([](SelPrinter* d) {
+        d->COMB->setCurrentText(qEnvironmentVariable("BW_CUPS_QUEUE"));
+        d->COM_Click(0);
+    });
+    w->COM_Click(0);
+}
+
 TEST(PrintCrashChild, DISABLED_PrintsABatchOfTwentySlips) {
     const QString csv = QDir(test::ChildFolder()).filePath("slips.csv");
     {
@@ -87,17 +102,30 @@ protected:
             GTEST_SKIP() << "no debugger to stop the program at the moment it is killed";
         test::MainWindowTest::SetUp();
     }
-    // Runs the child under the debugger, which stops it as the document has gone out and
-    // kills it there; true when it was killed at that point.
-    bool killedAsThePaperGoesOut(const QString& child) {
+    // Runs the child under the debugger, which stops it as the document has gone out (or,
+    // with `before`, as it is about to be handed over) and kills it there; true when it was
+    // killed at that point.
+    bool killedAsThePaperGoesOut(const QString& child, bool before = false) {
         QProcess p;
+        QStringList gdb{"gdb", "-batch", "-nx", "-ex", "break bw::Printer::DeliverDoc",
+                        "-ex", "run"};
+        if (!before)
+            gdb << "-ex"
+                << "finish";
         test::StartChildTest(p, child, folder_.path(), 0,
-                             {"gdb", "-batch", "-nx", "-ex", "break bw::Printer::DeliverDoc", "-ex",
-                              "run", "-ex", "finish", "-ex", "kill", "--args"});
+                             gdb + QStringList{"-ex", "kill", "--args"});
         const bool ended = p.waitForFinished(180000);
         output_ = QString::fromUtf8(p.readAll());
-        return ended && output_.contains("Value returned is $1 = true") &&
+        return ended &&
+               output_.contains(before ? "Breakpoint 1, bw::Printer::DeliverDoc"
+                                       : "Value returned is $1 = true") &&
                output_.contains(") killed]");
+    }
+    // The temporaries in the data folder's Temp.
+    QStringList temporaries() const {
+        return QDir(folder_.file("Temp"))
+            .entryList({TemporaryFileName("*").replace("XXXXXX", "??????")},
+                       QDir::Files | QDir::Hidden);
     }
     // The running numbers of the bills in the history, by bill number.
     static QStringList recordedNumbers() {
@@ -136,4 +164,23 @@ TEST_F(PrintCrash, WhatIsOnPaperWhenTheProgramIsKilledIsInTheHistory) {
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(recordedNumbers(), QStringList{slip(1)} + batch);
     EXPECT_EQ(test::textBoxCaptioned("编号")->Text(), slip(22));
+}
+
+TEST_F(PrintCrash, ASpoolFileLeftByAKillIsRemovedByTheNextStart) {
+    if (qEnvironmentVariable("BW_CUPS_QUEUE").isEmpty())
+        GTEST_SKIP() << "no spooler in this run; ./test.sh starts one (tests/services/cups.sh)";
+    ASSERT_TRUE(
+        killedAsThePaperGoesOut("PrintCrashChild.DISABLED_PrintsTheBillShownOnTheQueue", true))
+        << output_.toStdString();
+    // The whole document, in the data folder's Temp, readable by its user alone.
+    const QStringList left = temporaries();
+    ASSERT_EQ(left.size(), 1) << left.join(", ").toStdString();
+    EXPECT_TRUE(left[0].startsWith(".bellweft-spool.")) << left[0].toStdString();
+    const QString spool = folder_.file("Temp/" + left[0]);
+    EXPECT_EQ(test::PdfPageCount(spool), 1);
+    EXPECT_EQ(QFileInfo(spool).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(temporaries(), QStringList());
 }
