@@ -238,12 +238,13 @@ void FillFromHistoryBill(const RelationTable& table, const QString& format, qint
 
 namespace {
 
-// Sum or product of every box that names the target like the link t of record k.
-void recomputeTarget(const RelationTable& table, int k, double t, const LinkRef& target,
+// Sum or product of every box that names the target like the link t of record k. True when
+// the target's text changed.
+bool recomputeTarget(const RelationTable& table, int k, double t, const LinkRef& target,
                      WorkQueue& queue) {
-    if (t == 0 || target.mode == 0) return;
+    if (t == 0 || target.mode == 0) return false;
     const double whole = Fix(t);
-    if (std::fabs(whole) == std::fabs(table.At(k).id)) return;
+    if (std::fabs(whole) == std::fabs(table.At(k).id)) return false;
     const bool add = target.mode > 0;
     double acc = add ? 0 : 1;
     // A product with an empty factor, and any total over a text that is no amount, has no
@@ -273,12 +274,12 @@ void recomputeTarget(const RelationTable& table, int k, double t, const LinkRef&
     }
     const int ti = table.IndexOf(target.id);
     TextBox* box = ti >= 0 ? textBoxAt(table.At(ti).boxIndex) : nullptr;
-    if (!box || queue.Given(target.id)) return;
+    if (!box || queue.Given(target.id)) return false;
     const QString text = noValue ? QString() : ConvertByDataType(box, NumText(acc));
-    if (box->Text() != text) {
-        box->SetText(text);
-        queue.Add(target.id);
-    }
+    if (box->Text() == text) return false;
+    box->SetText(text);
+    queue.Add(target.id);
+    return true;
 }
 
 }  // namespace
@@ -319,22 +320,27 @@ void AutoCalculate(double boxId, const Grid& grid, const GivenBoxes* given) {
     propagate(table, grid, queue);
 }
 
-void RecomputeTotal(double targetId, const Grid& grid, const GivenBoxes* given) {
+void RecomputeTotals(const std::vector<qint64>& targets, const Grid& grid,
+                     const GivenBoxes* given) {
+    if (targets.empty()) return;
     RelationTable table;
     table.Build(grid);
-    WorkQueue queue(targetId, given);
-    for (int k = 0; k < table.Count(); ++k) {
-        const RelationRecord& rec = table.At(k);
-        if (rec.sum.mode != 0 && key(rec.sum.id) == key(targetId)) {
-            recomputeTarget(table, k, rec.sumId, rec.sum, queue);
-            break;
+    for (const qint64 target : targets) {
+        WorkQueue queue(double(target), given);
+        bool changed = false;
+        for (int k = 0; k < table.Count(); ++k) {
+            const RelationRecord& rec = table.At(k);
+            if (rec.sum.mode != 0 && key(rec.sum.id) == target) {
+                changed = recomputeTarget(table, k, rec.sumId, rec.sum, queue);
+                break;
+            }
+            if (rec.sum1.mode != 0 && key(rec.sum1.id) == target) {
+                changed = recomputeTarget(table, k, rec.sumId1, rec.sum1, queue);
+                break;
+            }
         }
-        if (rec.sum1.mode != 0 && key(rec.sum1.id) == key(targetId)) {
-            recomputeTarget(table, k, rec.sumId1, rec.sum1, queue);
-            break;
-        }
+        if (changed) propagate(table, grid, queue);
     }
-    propagate(table, grid, queue);
 }
 
 void SetCheckBoxRCtl(CheckBox* box) {

@@ -80,10 +80,12 @@ QString BoxTextByIndex(int boxIndex);
 // Spreads the value of the box with identity boxId over its links; the grid is the box
 // property grid of the open format. The boxes `given` (when any) keep their values.
 void AutoCalculate(double boxId, const Grid& grid, const GivenBoxes* given = nullptr);
-// Works the sum or product of the boxes adding or multiplying into the box with identity
-// targetId out again, from their values as they stand (a box nothing adds into keeps its
-// value), and spreads the box's value as leaving it does. The boxes `given` keep their values.
-void RecomputeTotal(double targetId, const Grid& grid, const GivenBoxes* given = nullptr);
+// Works the sum or product into each of the boxes with the identities `targets` out again,
+// from the values of the boxes adding or multiplying into it as they stand (a box nothing
+// adds into keeps its value), and spreads a changed one's value as leaving it does. The
+// boxes `given` keep their values.
+void RecomputeTotals(const std::vector<qint64>& targets, const Grid& grid,
+                     const GivenBoxes* given = nullptr);
 
 // Follows the same-value links from record `start` of the table and gives every box on them
 // `value` converted by its own data type. A link into a picture box draws the value there and

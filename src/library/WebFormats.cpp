@@ -176,13 +176,12 @@ bool DownInputFmt(const QString& listedName, const QString& fPath, const QString
     }
     if (pictureStatus == HttpStatus::WriteFailed || formatStatus != HttpStatus::Ok) {
         QFile::remove(picture);
-        dlg::MsgBox(pictureStatus == HttpStatus::WriteFailed
-                        ? DownloadFailureText(pictureStatus, picture)
-                    : formatStatus == HttpStatus::BadUrl  // nothing was asked of the network
-                        ? (WebRoot().isEmpty() ? WebRootMissingText()
-                                               : UnrequestablePathText(name, fPath))
-                        : DownloadFailureText(formatStatus, formatFile),
-                    dlg::OkOnly | dlg::Exclamation);
+        dlg::MsgBox(
+            pictureStatus == HttpStatus::WriteFailed ? DownloadFailureText(pictureStatus, picture)
+            : formatStatus == HttpStatus::BadUrl  // nothing was asked of the network
+                ? (WebRoot().isEmpty() ? WebRootMissingText() : UnrequestablePathText(name, fPath))
+                : DownloadFailureText(formatStatus, formatFile),
+            dlg::OkOnly | dlg::Exclamation);
         return false;
     }
     ImportFormatFile(formatFile);

@@ -5,12 +5,12 @@
 #include <QPainter>
 
 #include "common/Globals.h"
+#include "filling/NewBill.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Printer.h"
 #include "platform/VbNumbers.h"
 #include "printing/BillRefusal.h"
-#include "filling/NewBill.h"
 #include "printing/LabelCells.h"
 #include "printing/RecordedPrint.h"
 #include "printing/TextOverflow.h"
@@ -148,8 +148,7 @@ public:
 private:
     void takeBack(size_t from) {
         // Numbers that cannot be taken back stay used: they are never printed again.
-        if (DeleteBills(format_, pages_[from].first, pages_.back().second))
-            pages_.resize(from);
+        if (DeleteBills(format_, pages_[from].first, pages_.back().second)) pages_.resize(from);
     }
 
     Printer& printer_;
@@ -163,9 +162,9 @@ private:
 // before (`printed` pages) and why the rest did not.
 void TellLabelsNotRecorded(const QString& cause, long long page, size_t printed) {
     if (printed == 0) {
-        dlg::MsgBox(QStringLiteral("标签没有打印，也没有记入历史记录（") + cause +
-                        QStringLiteral("）！"),
-                    dlg::OkOnly | dlg::Exclamation);
+        dlg::MsgBox(
+            QStringLiteral("标签没有打印，也没有记入历史记录（") + cause + QStringLiteral("）！"),
+            dlg::OkOnly | dlg::Exclamation);
         return;
     }
     dlg::MsgBox(QStringLiteral("第%1页标签不能记入历史记录（").arg(page + 1) + cause +

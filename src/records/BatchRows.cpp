@@ -302,11 +302,14 @@ void FillBillFromRecord(Grid& grid, int row, int numbersAhead) {
         }
     }
     // A total the record leaves empty is worked out from its sources.
+    std::vector<qint64> empty;
     for (auto it = columnOf.cbegin(); it != columnOf.cend(); ++it) {
-        auto* text = dynamic_cast<TextBox*>(GetBoxByIndex(it.key()));
-        if (text && fills(grid, columnOf, it.key()) && !given.contains(BoxRecordId(text)))
-            RecomputeTotal(BoxRecordId(text), MF().BoxGrid(), &given);
+        const BoxControl* box = GetBoxByIndex(it.key());
+        if (box && box->Kind() == kTextBox && fills(grid, columnOf, it.key()) &&
+            !given.contains(BoxRecordId(box)))
+            empty.push_back(BoxRecordId(box));
     }
+    RecomputeTotals(empty, MF().BoxGrid(), &given);
 }
 
 std::vector<TextBox*> UnfilledRunningNumberBoxes(const Grid& grid) {

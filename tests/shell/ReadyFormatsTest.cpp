@@ -486,8 +486,8 @@ TEST_F(ReadyFormats, EachLabelOfASheetCarriesTheBillItsRecordMakesInABatch) {
     QStringList numbers;
     for (int k = 1; k <= 6; ++k) numbers << QString("BW-JZD-20130411-%1").arg(k, 4, 10, QChar('0'));
     EXPECT_EQ(recorded("编号"), numbers);
-    EXPECT_EQ(recorded("小写"),
-              QStringList({"￥100.00", "￥200.00", "￥300.00", "￥400.00", "￥500.00", "￥600.00"}));
+    EXPECT_EQ(recorded("小写"), QStringList({"￥100.00", "￥200.00", "￥300.00", "￥400.00",
+                                             "￥500.00", "￥600.00"}));
     EXPECT_EQ(text("人民币(大写)"), capitals);
     EXPECT_EQ(number, numbers[0]);
     EXPECT_EQ(text("编号"), "BW-JZD-20130411-0007");
@@ -562,7 +562,8 @@ TEST_F(ReadyFormats, NoRunningNumberReachesThePaperTwiceThroughALabelSheetAndABi
         for (const QString& page : pageTexts(pdf))
             for (auto m = number.globalMatch(page); m.hasNext();) onPaper << m.next().captured();
     QStringList expected;
-    for (int k = 1; k <= 25; ++k) expected << QString("BW-JZD-20130411-%1").arg(k, 4, 10, QChar('0'));
+    for (int k = 1; k <= 25; ++k)
+        expected << QString("BW-JZD-20130411-%1").arg(k, 4, 10, QChar('0'));
     EXPECT_EQ(onPaper, expected);
     EXPECT_EQ(recorded("编号"), expected);
 }

@@ -112,8 +112,10 @@ TEST_F(WebFormatList, WithoutAnAddressTheClerkIsToldWhereToSetIt) {
                           "WebRoot=http://formats.example.net。";
     for (const auto& [root, told] :
          {std::pair<QString, QString>{"", "没有设置格式服务的网址！" + where},
-          {"ftp://formats.example.net", "格式服务的网址“ftp://formats.example.net”不是http或"
-                                        "https网址！" + where}}) {
+          {"ftp://formats.example.net",
+           "格式服务的网址“ftp://formats.example.net”不是http或"
+           "https网址！" +
+               where}}) {
         SaveRegValue("BWF", "Para", "WebRoot", root);
         test::ScriptedAnswers answers;
         w->DownFmt->trigger();  // 下载格式: no list kept, it is asked for
