@@ -114,7 +114,7 @@ void SetRelatedBoxValue(const RelationTable& table, int start, const QString& va
             }
             TextBox* box = textBoxAt(table.At(next).boxIndex);
             if (!box) break;
-            const QString v = ConvertByDataType(box, value);
+            const QString v = ConvertLinkedByDataType(box, value);
             if (box->Text() == v) break;
             box->SetText(v);
             queue.Add(table.At(next).id);

@@ -165,4 +165,13 @@ ConversionResult ConvertValue(double dataType, const QString& text, const Conver
     return r;
 }
 
+ConversionResult ConvertLinkedValue(double dataType, const QString& text,
+                                    const ConversionContext& ctx) {
+    ConversionResult r = ConvertValue(dataType, text, ctx);
+    const int code = codeOf(dataType);
+    if (!text.isEmpty() && code >= 106 && code <= 108)
+        r.text = DatePartDigits(text, code - 106, ctx.Now().date(), false);
+    return r;
+}
+
 }  // namespace bw

@@ -165,7 +165,8 @@ void AutoFillDates(const ConversionContext& ctx) {
             default:
                 break;
         }
-        const ConversionResult r = ConvertValue(type, v, ctx);
+        const ConversionResult r =
+            follows ? ConvertLinkedValue(type, v, ctx) : ConvertValue(type, v, ctx);
         if (r.borderStyle) box->SetBorderStyle(*r.borderStyle);
         box->SetText(r.text);
     }
