@@ -88,9 +88,9 @@ void RecomputeTotals(const std::vector<qint64>& targets, const Grid& grid,
                      const GivenBoxes* given = nullptr);
 
 // Follows the same-value links from record `start` of the table and gives every box on them
-// `value` converted by its own data type (as a linked value: ConvertLinkedByDataType). A link into
-// a picture box draws the value there and ends the whole walk. A box the queue counts as given ends
-// the walk unchanged.
+// `value` converted by its own data type as a linked value (ConvertLinkedByDataType). A link
+// into a picture box draws the value there and ends the whole walk. A box the queue counts as
+// given ends the walk unchanged.
 void SetRelatedBoxValue(const RelationTable& table, int start, const QString& value,
                         WorkQueue& queue);
 

@@ -62,8 +62,8 @@ QString UnrequestablePathText(const QString& name, const QString& sitePath);
 // ends it). A format file that did not download, or a picture that could not be written, is
 // never imported: DownloadFailureText (UnrequestablePathText for a path no request could be
 // made of, WebRootMissingText without a usable web root) is shown instead and no picture is
-// left behind. Closing the progress window or
-// `cancelled` turning true ends the download silently. True when the import ran.
+// left behind. Closing the progress window or `cancelled` turning true ends the download
+// silently. True when the import ran.
 bool DownInputFmt(const QString& listedName, const QString& fPath, const QString& pPath,
                   const HttpCancelHook& cancelled = {});
 
