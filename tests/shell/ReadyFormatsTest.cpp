@@ -4,7 +4,10 @@
 // Printed to the PDF printer and read back: an amount that is no number never reaches the
 // paper, by hand or in a batch, and the clerk is told which box holds what; a batch that
 // stops says where and how many records it left; every bill of a batch takes its own running
-// number, on the page, in its QR code and in the history; so does every label of a sheet.
+// number, on the page, in its QR code and in the history; so does every label of a sheet, so
+// that no number reaches the paper twice, and labels that did not go out give theirs back. An
+// amount a record gives is what its bill, its label and the history carry, though the box is
+// computed from others.
 // Text that runs out of its box shows from its first line and is printed only when the
 // clerk, asked once per command, says so.
 
