@@ -80,6 +80,10 @@ void WorkQueue::Add(double id) {
     if (IndexOf(id) < 0) ids_.push_back(id);
 }
 
+bool WorkQueue::Given(double id) const {
+    return given_ && given_->contains(key(id));
+}
+
 int WorkQueue::IndexOf(double id) const {
     for (int i = 0; i < int(ids_.size()); ++i)
         if (ids_[i] == id) return i;
@@ -101,7 +105,7 @@ void SetRelatedBoxValue(const RelationTable& table, int start, const QString& va
             const LinkRef& link = pass == 0 ? rec.rctl : rec.rctl1;
             if (link.mode != 1) break;
             const int next = table.IndexOf(link.id);
-            if (next == start) break;
+            if (next == start || queue.Given(link.id)) break;
             if (next < 0) {
                 // Not a text box: a picture box shows the value as its picture or barcode.
                 if (auto* pic = dynamic_cast<PictureBox*>(BoxOfRecordId(link.id)))
@@ -110,7 +114,7 @@ void SetRelatedBoxValue(const RelationTable& table, int start, const QString& va
             }
             TextBox* box = textBoxAt(table.At(next).boxIndex);
             if (!box) break;
-            const QString v = ConvertByDataType(box, value);
+            const QString v = ConvertLinkedByDataType(box, value);
             if (box->Text() == v) break;
             box->SetText(v);
             queue.Add(table.At(next).id);
@@ -215,6 +219,7 @@ void FillFromHistoryBill(const RelationTable& table, const QString& format, qint
                         break;
                     }
             }
+            if (queue.Given(link.id)) target = nullptr;
             if (pic) {
                 if (target) RefreshPictureBox(pic, target->con);
                 break;
@@ -233,12 +238,13 @@ void FillFromHistoryBill(const RelationTable& table, const QString& format, qint
 
 namespace {
 
-// Sum or product of every box that names the target like the link t of record k.
-void recomputeTarget(const RelationTable& table, int k, double t, const LinkRef& target,
+// Sum or product of every box that names the target like the link t of record k. True when
+// the target's text changed.
+bool recomputeTarget(const RelationTable& table, int k, double t, const LinkRef& target,
                      WorkQueue& queue) {
-    if (t == 0 || target.mode == 0) return;
+    if (t == 0 || target.mode == 0) return false;
     const double whole = Fix(t);
-    if (std::fabs(whole) == std::fabs(table.At(k).id)) return;
+    if (std::fabs(whole) == std::fabs(table.At(k).id)) return false;
     const bool add = target.mode > 0;
     double acc = add ? 0 : 1;
     // A product with an empty factor, and any total over a text that is no amount, has no
@@ -268,20 +274,20 @@ void recomputeTarget(const RelationTable& table, int k, double t, const LinkRef&
     }
     const int ti = table.IndexOf(target.id);
     TextBox* box = ti >= 0 ? textBoxAt(table.At(ti).boxIndex) : nullptr;
-    if (!box) return;
+    if (!box || queue.Given(target.id)) return false;
     const QString text = noValue ? QString() : ConvertByDataType(box, NumText(acc));
-    if (box->Text() != text) {
-        box->SetText(text);
-        queue.Add(target.id);
-    }
+    if (box->Text() == text) return false;
+    box->SetText(text);
+    queue.Add(target.id);
+    return true;
 }
 
 }  // namespace
 
-void AutoCalculate(double boxId, const Grid& grid) {
-    RelationTable table;
-    table.Build(grid);
-    WorkQueue queue(boxId);
+namespace {
+
+// Spreads the values of the boxes waiting in the queue, from its first on.
+void propagate(const RelationTable& table, const Grid& grid, WorkQueue& queue) {
     const QString format = MF().CurrentFormat();
     HistoryLookup history;
     for (int turn = 0, pos = 0; turn < kMaxCalcTurns && pos < queue.Size(); ++turn, ++pos) {
@@ -302,6 +308,38 @@ void AutoCalculate(double boxId, const Grid& grid) {
         }
         recomputeTarget(table, k, table.At(k).sumId, table.At(k).sum, queue);
         recomputeTarget(table, k, table.At(k).sumId1, table.At(k).sum1, queue);
+    }
+}
+
+}  // namespace
+
+void AutoCalculate(double boxId, const Grid& grid, const GivenBoxes* given) {
+    RelationTable table;
+    table.Build(grid);
+    WorkQueue queue(boxId, given);
+    propagate(table, grid, queue);
+}
+
+void RecomputeTotals(const std::vector<qint64>& targets, const Grid& grid,
+                     const GivenBoxes* given) {
+    if (targets.empty()) return;
+    RelationTable table;
+    table.Build(grid);
+    for (const qint64 target : targets) {
+        WorkQueue queue(double(target), given);
+        bool changed = false;
+        for (int k = 0; k < table.Count(); ++k) {
+            const RelationRecord& rec = table.At(k);
+            if (rec.sum.mode != 0 && key(rec.sum.id) == target) {
+                changed = recomputeTarget(table, k, rec.sumId, rec.sum, queue);
+                break;
+            }
+            if (rec.sum1.mode != 0 && key(rec.sum1.id) == target) {
+                changed = recomputeTarget(table, k, rec.sumId1, rec.sum1, queue);
+                break;
+            }
+        }
+        if (changed) propagate(table, grid, queue);
     }
 }
 

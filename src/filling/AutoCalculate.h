@@ -5,8 +5,10 @@
 // filled from the latest earlier bill that held the value; sum and product targets (SumID,
 // SumID1) are computed again. A box changed this way spreads its own value in turn, through
 // a queue in which every box appears at most once. The work is bounded: 151 boxes per call,
-// 501 links per chain pass.
+// 501 links per chain pass. A box whose value was given to it (by a batch record) keeps it:
+// nothing is copied, filled or computed into it.
 
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -45,18 +47,27 @@ private:
     QHash<qint64, int> byId_;
 };
 
-// The identities waiting in one propagation, in the order they came; each at most once.
+// The identities (whole parts) of the boxes whose values were given to them.
+using GivenBoxes = QSet<qint64>;
+
+// The identities waiting in one propagation, in the order they came; each at most once. The
+// boxes `given` (when any) are not to be changed by it.
 class WorkQueue {
 public:
-    explicit WorkQueue(double first) { ids_.push_back(first); }
+    explicit WorkQueue(double first, const GivenBoxes* given = nullptr) : given_(given) {
+        ids_.push_back(first);
+    }
     // Appends the identity unless it is already waiting or was handled.
     void Add(double id);
     int IndexOf(double id) const;
     int Size() const { return int(ids_.size()); }
     double At(int i) const { return ids_[i]; }
+    // True when the box of that identity keeps the value given to it.
+    bool Given(double id) const;
 
 private:
     std::vector<double> ids_;
+    const GivenBoxes* given_ = nullptr;
 };
 
 // Turns, chain steps and focus-colouring steps of the propagation.
@@ -67,12 +78,19 @@ inline constexpr int kMaxChainSteps = 501;
 QString BoxTextByIndex(int boxIndex);
 
 // Spreads the value of the box with identity boxId over its links; the grid is the box
-// property grid of the open format.
-void AutoCalculate(double boxId, const Grid& grid);
+// property grid of the open format. The boxes `given` (when any) keep their values.
+void AutoCalculate(double boxId, const Grid& grid, const GivenBoxes* given = nullptr);
+// Works the sum or product into each of the boxes with the identities `targets` out again,
+// from the values of the boxes adding or multiplying into it as they stand (a box nothing
+// adds into keeps its value), and spreads a changed one's value as leaving it does. The
+// boxes `given` keep their values.
+void RecomputeTotals(const std::vector<qint64>& targets, const Grid& grid,
+                     const GivenBoxes* given = nullptr);
 
 // Follows the same-value links from record `start` of the table and gives every box on them
-// `value` converted by its own data type. A link into a picture box draws the value there and
-// ends the whole walk.
+// `value` converted by its own data type as a linked value (ConvertLinkedByDataType). A link
+// into a picture box draws the value there and ends the whole walk. A box the queue counts as
+// given ends the walk unchanged.
 void SetRelatedBoxValue(const RelationTable& table, int start, const QString& value,
                         WorkQueue& queue);
 
@@ -102,7 +120,8 @@ qint64 FindHistoryBill(const QString& format, double boxId, const QString& capti
                        const QString& value, int& group, HistoryLookup* lookup = nullptr);
 
 // Fills the boxes on the related links of record `start` from the bill: in group n > 0 the
-// row of the caption "prefix_n", otherwise the row of the linked box itself.
+// row of the caption "prefix_n", otherwise the row of the linked box itself. A box the queue
+// counts as given is passed over unchanged.
 void FillFromHistoryBill(const RelationTable& table, const QString& format, qint64 billId,
                          int start, WorkQueue& queue, int group);
 

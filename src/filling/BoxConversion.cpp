@@ -14,4 +14,11 @@ QString ConvertByDataType(TextBox* box, const QString& text) {
     return r.text;
 }
 
+QString ConvertLinkedByDataType(TextBox* box, const QString& text) {
+    if (!box) return text;
+    const ConversionResult r = ConvertLinkedValue(BoxDataType(box), text, TheProgramContext());
+    if (r.borderStyle) box->SetBorderStyle(*r.borderStyle);
+    return r.text;
+}
+
 }  // namespace bw

@@ -362,6 +362,12 @@ void TT_LostFocus(TextBox* box) {
     AutoCalculate(boxIdentity(box), MF().BoxGrid());
 }
 
+void TT_LostFocus(TextBox* box, const GivenBoxes& given) {
+    if (!box) return;
+    box->SetText(ConvertByDataType(box, box->Text()));
+    AutoCalculate(boxIdentity(box), MF().BoxGrid(), &given);
+}
+
 void TT_LostFocus(int index) {
     TT_LostFocus(textBoxByIndex(index));
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "filling/AutoCalculate.h"
+
 class QComboBox;
 class QTimer;
 
@@ -49,6 +51,9 @@ void TT_GotFocus(TextBox* box);
 // Leaving a box: its text converted by its data type, then the linked boxes recalculated.
 void TT_LostFocus(TextBox* box);
 void TT_LostFocus(int index);
+// The same for a box filled with others from a batch record: the boxes `given` values by the
+// record keep them, whatever is linked into them.
+void TT_LostFocus(TextBox* box, const GivenBoxes& given);
 
 // Gives a box loaded on the canvas its data-entry handlers: keys, clicks and focus of text
 // boxes (focus loss converts only on a real focus change, not when a pop-up menu or another

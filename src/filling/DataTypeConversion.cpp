@@ -165,4 +165,12 @@ ConversionResult ConvertValue(double dataType, const QString& text, const Conver
     return r;
 }
 
+ConversionResult ConvertLinkedValue(double dataType, const QString& text,
+                                    const ConversionContext& ctx) {
+    ConversionResult r = ConvertValue(dataType, text, ctx);
+    const int part = DigitDatePart(kindOf(dataType));
+    if (!text.isEmpty() && part >= 0) r.text = DatePartDigits(text, part, ctx.Now().date(), false);
+    return r;
+}
+
 }  // namespace bw

@@ -44,6 +44,12 @@ bool AmountBeyondCapitals(double dataType, const QString& text, const Conversion
 // empty and the border is left as it is.
 ConversionResult ConvertValue(double dataType, const QString& text, const ConversionContext& ctx);
 
+// The conversion of a value that a linked box passes on: as ConvertValue, except that a box
+// of a date part in digits (106..108) is left empty by a text with no such part in it,
+// instead of being given today's: a box fed by another follows it, never the calendar.
+ConversionResult ConvertLinkedValue(double dataType, const QString& text,
+                                    const ConversionContext& ctx);
+
 // The percentage of a text as a box of data type 116 writes it: a bare number is a fraction
 // ("0.125" gives "12.5%"); a text already holding "%" keeps its value ("12.5%" stays).
 QString PercentText(const QString& text, const QString& currencySign);

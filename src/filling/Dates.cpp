@@ -224,7 +224,7 @@ QString DatePartCapitals(const QString& text, int part, bool monthZero) {
     return ChequeDateCapitals(text.left(end), part, monthZero);
 }
 
-QString DatePartDigits(const QString& text, int part, const QDate& today) {
+QString DatePartDigits(const QString& text, int part, const QDate& today, bool orToday) {
     if (part < DateYear || part > DateDay) return text;
     QString s = text;
     if (s.size() >= 15) s = FormatDateText(s, QStringLiteral("YYYY-MM-DD"), today);
@@ -237,6 +237,7 @@ QString DatePartDigits(const QString& text, int part, const QDate& today) {
     static const double low[] = {1000, 1, 1}, high[] = {5000, 12, 31};
     const double v = RoundHalfEven(Val(s));
     if (v >= low[part] && v <= high[part]) return s;
+    if (!orToday) return QString();
     const int now[] = {today.year(), today.month(), today.day()};
     return QString::number(now[part]);
 }

@@ -41,8 +41,8 @@ QString ChequeDateCapitals(const QString& digits, int part, bool monthZero);
 
 // The date part in digits: "2013年5月8日" gives "2013", "05" and "08"; a part already in range
 // ("5") stays; a part in capitals ("零伍", "贰零壹叁") is read back first; anything else
-// gives today's part ("5", no leading zero).
-QString DatePartDigits(const QString& text, int part, const QDate& today);
+// gives today's part ("5", no leading zero), or "" without `orToday`.
+QString DatePartDigits(const QString& text, int part, const QDate& today, bool orToday = true);
 
 // The date of the text, or of the birth date of an identity-card number, in the pattern;
 // "" for a text that is no date.

@@ -1,9 +1,5 @@
 #include "filling/IdentityAndPostcode.h"
 
-#include <cmath>
-
-#include "platform/VbNumbers.h"
-
 namespace bw {
 
 namespace {
@@ -14,11 +10,19 @@ bool digitsOnly(QStringView s) {
 }
 }  // namespace
 
+bool IsIdNumber(const QString& text) {
+    if (text.size() == 15) return digitsOnly(text);
+    if (text.size() != 18 || !digitsOnly(QStringView(text).left(17))) return false;
+    const QChar check = text[17];
+    return (check >= u'0' && check <= u'9') || check == u'X' || check == u'x';
+}
+
 std::optional<QDate> IdNumberBirthDate(const QString& text) {
+    if (!IsIdNumber(text)) return std::nullopt;
     QDate d;
-    if (text.size() == 18 && digitsOnly(QStringView(text).left(17))) {
+    if (text.size() == 18) {
         d = QDate(text.mid(6, 4).toInt(), text.mid(10, 2).toInt(), text.mid(12, 2).toInt());
-    } else if (text.size() == 15 && digitsOnly(text)) {
+    } else {
         d = QDate(1900 + text.mid(6, 2).toInt(), text.mid(8, 2).toInt(), text.mid(10, 2).toInt());
     }
     if (!d.isValid()) return std::nullopt;
@@ -26,10 +30,10 @@ std::optional<QDate> IdNumberBirthDate(const QString& text) {
 }
 
 QString GenderFromIdNumber(const QString& text) {
-    if (text.size() < 15 || !(Val(text.left(10)) > 999999999)) return text;
-    const QChar digit = text.size() == 18 ? text[16] : text[14];
-    const double v = RoundHalfEven(Val(QString(digit)));
-    return std::fmod(v, 2.0) == 0 ? QStringLiteral("女") : QStringLiteral("男");
+    if (text == u"男" || text == u"女") return text;
+    if (!IsIdNumber(text)) return QString();
+    const int digit = (text.size() == 18 ? text[16] : text[14]).unicode() - u'0';
+    return digit % 2 == 0 ? QStringLiteral("女") : QStringLiteral("男");
 }
 
 QString FormatPostcode(const QString& text) {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "common/Database.h"
+#include "filling/AutoCalculate.h"
 #include "filling/AutoValues.h"
 #include "filling/BoxConversion.h"
 #include "filling/DataEntry.h"
@@ -19,7 +20,7 @@
 
 namespace bw {
 
-void NextRunningNumber(TextBox* box, int ahead) {
+void NextRunningNumber(TextBox* box, int ahead, const GivenBoxes* given) {
     Recordset rs;
     OpenRecordset(rs,
                   QStringLiteral("SELECT Con FROM 历史 WHERE Fmt=? AND CID=? "
@@ -36,7 +37,10 @@ void NextRunningNumber(TextBox* box, int ahead) {
     }
     for (int i = 0; i < ahead; ++i) number = IncrementCode(number);
     box->SetText(number);
-    TT_LostFocus(box);
+    if (given)
+        TT_LostFocus(box, *given);
+    else
+        TT_LostFocus(box);
 }
 
 void AutoNumberBoxes() {
@@ -59,13 +63,62 @@ void AutoNumberBoxes() {
     }
 }
 
+namespace {
+
+// The date boxes whose values come from another box through a same-value link (a birth date
+// from an identity number), each with the box it comes from: of the text boxes that are no
+// such date boxes, the one whose chain reaches it in the fewest links.
+QHash<TextBox*, TextBox*> linkedDateSources() {
+    struct Source {
+        TextBox* box;
+        int steps;
+    };
+    QHash<TextBox*, Source> sources;
+    const auto& tt = MF().TT;
+    auto boxAt = [&tt](int index) {
+        return index >= 1 && index <= int(tt.size()) ? tt[index - 1] : nullptr;
+    };
+    RelationTable table;
+    table.Build(MF().BoxGrid());
+    for (int k = 0; k < table.Count(); ++k) {
+        TextBox* source = boxAt(table.At(k).boxIndex);
+        if (!source || IsDate(KindOfCash(Fix(table.At(k).dataType)))) continue;
+        for (int pass = 0; pass < 2; ++pass) {
+            int current = k;
+            for (int step = 1; step <= kMaxChainSteps; ++step) {
+                const RelationRecord& rec = table.At(current);
+                const LinkRef& link = pass == 0 ? rec.rctl : rec.rctl1;
+                if (link.mode != 1) break;
+                const int next = table.IndexOf(link.id);
+                if (next < 0 || next == k) break;
+                TextBox* target = boxAt(table.At(next).boxIndex);
+                const auto known = sources.constFind(target);
+                if (target && IsDate(KindOfCash(Fix(table.At(next).dataType))) &&
+                    (known == sources.cend() || known->steps > step))
+                    sources.insert(target, {source, step});
+                current = next;
+            }
+        }
+    }
+    QHash<TextBox*, TextBox*> boxes;
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it) boxes.insert(it.key(), it->box);
+    return boxes;
+}
+
+}  // namespace
+
 void AutoFillDates(const ConversionContext& ctx) {
     const QDateTime now = ctx.Now();
     const QDate today = now.date();
+    // A date that comes from another box follows that box, never the calendar: worked out
+    // again from the value it shows, empty when it shows none.
+    const QHash<TextBox*, TextBox*> linked = linkedDateSources();
     for (TextBox* box : MF().TT) {
         const double type = BoxDataType(box);
-        QString v;
-        switch (KindOfCash(type)) {
+        const auto source = linked.constFind(box);
+        const bool follows = source != linked.cend();
+        QString v = follows ? source.value()->Text() : box->Text();
+        switch (follows ? DataKind::Text : KindOfCash(type)) {
             case DataKind::ChineseYear:
             case DataKind::DigitYear:
                 v = QString::number(today.year());
@@ -88,10 +141,10 @@ void AutoFillDates(const ConversionContext& ctx) {
                 v = CustomDateText(now, int(Fix(type)), ctx);
                 break;
             default:
-                v = box->Text();
                 break;
         }
-        const ConversionResult r = ConvertValue(type, v, ctx);
+        const ConversionResult r =
+            follows ? ConvertLinkedValue(type, v, ctx) : ConvertValue(type, v, ctx);
         if (r.borderStyle) box->SetBorderStyle(*r.borderStyle);
         box->SetText(r.text);
     }

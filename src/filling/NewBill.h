@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "filling/AutoCalculate.h"
+
 namespace bw {
 
 class ConversionContext;
@@ -15,13 +17,16 @@ class TextBox;
 // history counted up by one ("A0099" gives "A0100"); without history the box keeps its text.
 // `ahead` bills not yet recorded come before this one (the labels of a sheet): the number is
 // counted up that many times more. The box is then left as by the clerk (converted, its
-// links followed).
-void NextRunningNumber(TextBox* box, int ahead = 0);
+// links followed; the boxes `given`, when any, keep their values).
+void NextRunningNumber(TextBox* box, int ahead = 0, const GivenBoxes* given = nullptr);
 // Running numbers (122) continue the box's latest value in the history; custom lists
 // (124..130) take their first item. Each changed box is left as by the clerk (converted and
 // recalculated).
 void AutoNumberBoxes();
-// Every text box converted again; date boxes get today's date or its part first.
+// Every text box converted again; date boxes get today's date or its part first, except a
+// date box that a same-value link feeds from a box of another kind (a birth date from an
+// identity number): it is worked out again from that box's value, and is empty when that
+// box is.
 void AutoFillDates();
 void AutoFillDates(const ConversionContext& ctx);
 // Every box of data type 132 exactly gets a new random code.

@@ -119,6 +119,11 @@ QString WebPreviewFile(const QString& picturePath, bool* requestFailed,
     return QString();
 }
 
+QString ListFailureText(HttpStatus status) {
+    const QString missing = status == HttpStatus::BadUrl ? WebRootMissingText() : QString();
+    return missing.isEmpty() ? HttpErrorText() : missing;
+}
+
 QString DownloadFailureText(HttpStatus status, const QString& target) {
     if (status != HttpStatus::WriteFailed) return HttpErrorText();
     QString cause = WriteFailureCause(QFileInfo(target).absolutePath(), 64 * 1024);
@@ -171,12 +176,12 @@ bool DownInputFmt(const QString& listedName, const QString& fPath, const QString
     }
     if (pictureStatus == HttpStatus::WriteFailed || formatStatus != HttpStatus::Ok) {
         QFile::remove(picture);
-        dlg::MsgBox(pictureStatus == HttpStatus::WriteFailed
-                        ? DownloadFailureText(pictureStatus, picture)
-                    : formatStatus == HttpStatus::BadUrl  // nothing was asked of the network
-                        ? UnrequestablePathText(name, fPath)
-                        : DownloadFailureText(formatStatus, formatFile),
-                    dlg::OkOnly | dlg::Exclamation);
+        dlg::MsgBox(
+            pictureStatus == HttpStatus::WriteFailed ? DownloadFailureText(pictureStatus, picture)
+            : formatStatus == HttpStatus::BadUrl  // nothing was asked of the network
+                ? (WebRoot().isEmpty() ? WebRootMissingText() : UnrequestablePathText(name, fPath))
+                : DownloadFailureText(formatStatus, formatFile),
+            dlg::OkOnly | dlg::Exclamation);
         return false;
     }
     ImportFormatFile(formatFile);

@@ -44,6 +44,10 @@ inline constexpr int kWebFmtPathCol = 1, kWebPicPathCol = 2, kWebTickCol = 4, kW
 QString WebPreviewFile(const QString& picturePath, bool* requestFailed = nullptr,
                        const HttpCancelHook& cancelled = {});
 
+// What the user is told when the list did not arrive with `status`: without a usable web
+// root, where to set it (WebRootMissingText); otherwise "网络错误！".
+QString ListFailureText(HttpStatus status);
+
 // What the user is told when a download into `target` ended with `status`: "网络错误！" for a
 // failed request; for a file that could not be written, its path and the cause (a full disk,
 // a folder that cannot be written).
@@ -57,8 +61,9 @@ QString UnrequestablePathText(const QString& name, const QString& sitePath);
 // name too long for the files named after it (FormatFileNamesFit) is asked again first (""
 // ends it). A format file that did not download, or a picture that could not be written, is
 // never imported: DownloadFailureText (UnrequestablePathText for a path no request could be
-// made of) is shown instead and no picture is left behind. Closing the progress window or
-// `cancelled` turning true ends the download silently. True when the import ran.
+// made of, WebRootMissingText without a usable web root) is shown instead and no picture is
+// left behind. Closing the progress window or `cancelled` turning true ends the download
+// silently. True when the import ran.
 bool DownInputFmt(const QString& listedName, const QString& fPath, const QString& pPath,
                   const HttpCancelHook& cancelled = {});
 

@@ -12,10 +12,6 @@ QString& folderRef() {
     return f;
 }
 
-QString fileOf(const QString& app) {
-    return SettingsFolder() + u'/' + app + QStringLiteral(".ini");
-}
-
 // Sections and keys are stored as given; "/" would open a sub-group, so it is replaced.
 QString cleanPart(QString s) {
     return s.replace(u'/', u'_').replace(u'\\', u'_');
@@ -34,10 +30,14 @@ void SetSettingsFolder(const QString& folder) {
     folderRef() = folder;
 }
 
+QString SettingsFile(const QString& app) {
+    return SettingsFolder() + u'/' + app + QStringLiteral(".ini");
+}
+
 QString ReadSetting(const QString& app, const QString& section, const QString& key,
                     const QString& defaultValue) {
     QDir().mkpath(SettingsFolder());
-    QSettings s(fileOf(app), QSettings::IniFormat);
+    QSettings s(SettingsFile(app), QSettings::IniFormat);
     s.beginGroup(cleanPart(section));
     const QString k = cleanPart(key);
     if (!s.contains(k)) {
@@ -54,7 +54,7 @@ QString ReadSetting(const QString& app, const QString& section, const QString& k
 bool WriteSetting(const QString& app, const QString& section, const QString& key,
                   const QString& value) {
     if (!QDir().mkpath(SettingsFolder())) return false;
-    QSettings s(fileOf(app), QSettings::IniFormat);
+    QSettings s(SettingsFile(app), QSettings::IniFormat);
     s.beginGroup(cleanPart(section));
     s.setValue(cleanPart(key), value);
     s.endGroup();

@@ -10,6 +10,8 @@ namespace bw {
 // The folder of the settings files (the user's configuration folder unless set).
 QString SettingsFolder();
 void SetSettingsFolder(const QString& folder);
+// The INI file that holds an application's settings ("<folder>/BWF.ini" for "BWF").
+QString SettingsFile(const QString& app);
 
 // Reads a setting; an empty or missing value gives the default. Reading creates the key,
 // empty, when it is missing.

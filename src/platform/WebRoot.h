@@ -17,6 +17,11 @@ inline constexpr const char* kWebRootKey = "WebRoot";
 // absolute http or https URL with a host, or when it carries a query, fragment or user info.
 QString WebRoot();
 
+// What the clerk is told when no request can be made for want of a usable root: that no
+// address of the format service is set, or that the one set is no http or https address,
+// naming the settings file, its section and key. "" when the root is usable.
+QString WebRootMissingText();
+
 // The root followed by a site path such as "/bwf/fmt.asp" or a path taken from the format
 // list; a path not starting with "/" gets one, so the path never changes the host. "" when
 // there is no usable root or the path is empty.

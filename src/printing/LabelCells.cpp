@@ -53,11 +53,18 @@ int LastLabelPage(double count, long long perPage) {
     return int(std::clamp(last, -1.0, 32767.0));
 }
 
-std::vector<BillValues> LabelBills(const std::vector<LabelCell>& cells) {
+std::vector<BillValues> LabelBills(const std::vector<LabelCell>& cells, int ahead) {
     std::vector<long long> rows;
     rows.reserve(cells.size());
     for (const LabelCell& c : cells) rows.push_back(c.dataRow);
-    return RecordBills(*MF().MSF[1], rows);
+    return RecordBills(*MF().MSF[1], rows, ahead);
+}
+
+int RecordCells(const std::vector<LabelCell>& cells) {
+    const Grid& batch = *MF().MSF[1];
+    return int(std::count_if(cells.begin(), cells.end(), [&batch](const LabelCell& c) {
+        return c.dataRow >= batch.FixedRows() && c.dataRow < batch.Rows();
+    }));
 }
 
 QString LabelBoxValue(BoxControl* box, const BillValues& bill) {

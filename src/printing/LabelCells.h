@@ -57,8 +57,12 @@ long long LabelsPerPage(double cols, double rows);
 int LastLabelPage(double count, long long perPage);
 
 // The bills of the labels: one per cell, in the cells' order, each the bill its record makes
-// in a batch print (RecordBills); the bill shown for a cell past the records.
-std::vector<BillValues> LabelBills(const std::vector<LabelCell>& cells);
+// in a batch print (RecordBills); the bill shown for a cell past the records. Running numbers
+// that the records do not fill follow on from the next one, as if the labels were printed
+// now, `ahead` labels after the first.
+std::vector<BillValues> LabelBills(const std::vector<LabelCell>& cells, int ahead = 0);
+// The cells that show a record (not the bill shown).
+int RecordCells(const std::vector<LabelCell>& cells);
 
 // The value a box shows in a label whose bill is `bill`: a text box its text, a check box
 // "√" when ticked, a picture box its picture file or barcode text, a label its caption. A

@@ -6,16 +6,21 @@
 #include <QPainter>
 
 #include "common/Globals.h"
+#include "filling/NewBill.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Printer.h"
 #include "platform/VbNumbers.h"
 #include "printing/BillRefusal.h"
 #include "printing/LabelCells.h"
+#include "printing/RecordedPrint.h"
 #include "printing/TextOverflow.h"
+#include "records/BatchRows.h"
+#include "records/History.h"
 #include "store/BoxControl.h"
 #include "store/MainForm.h"
 #include "store/PictureReading.h"
+#include "store/TextBox.h"
 
 namespace bw {
 
@@ -112,6 +117,82 @@ private:
     UnreadPictures unread_;
 };
 
+// The bills of a command's numbered labels in the history. Labels whose running numbers the
+// records do not fill take them as bills do: the labels of each page are recorded, and
+// committed, before its first copy is drawn, and taken back when no copy of the page went
+// out. Once the command is over and some labels stay recorded, the bill shown takes the next
+// number, so that no number reaches the paper twice.
+class LabelRecords {
+public:
+    LabelRecords(Printer& printer, bool numbered)
+        : printer_(printer), format_(MF().CurrentFormat()), numbered_(numbered) {}
+    ~LabelRecords() {
+        if (pages_.empty()) return;
+        for (TextBox* box : UnfilledRunningNumberBoxes(*MF().MSF[1])) NextRunningNumber(box);
+    }
+    LabelRecords(const LabelRecords&) = delete;
+    LabelRecords& operator=(const LabelRecords&) = delete;
+
+    // Records the bills of a page's labels and commits them. False when the history could not
+    // take them (Cause() says why): none of them is recorded.
+    bool Record(const LabelSheet& sheet) {
+        if (!numbered_) return true;
+        const BillValues shown = BillValues::Take();
+        RecordedPrint print(printer_, format_, true);
+        bool ok = print.Ready();
+        for (size_t i = 0; ok && i < sheet.bills.size(); ++i) {
+            sheet.bills[i].Put();
+            ok = print.Record();
+        }
+        shown.Put();
+        if (!(ok && print.Keep())) {
+            cause_ = print.Cause();
+            return false;
+        }
+        if (print.FirstNumber() > 0) pages_.push_back({print.FirstNumber(), print.LastNumber()});
+        return true;
+    }
+    // After the command failed: the pages whose paper did not go out are taken back. On the
+    // PDF file printer none did; on a system printer the pages before the last recorded one
+    // did, and that one when `lastOut` (a copy of it went out).
+    void TakeBackUnprinted(bool lastOut) {
+        if (pages_.empty()) return;
+        if (printer_.IsPdfFile())
+            takeBack(0);
+        else if (!lastOut)
+            takeBack(pages_.size() - 1);
+    }
+    QString Cause() const { return cause_; }
+
+private:
+    void takeBack(size_t from) {
+        // Numbers that cannot be taken back stay used: they are never printed again.
+        if (DeleteBills(format_, pages_[from].first, pages_.back().second)) pages_.resize(from);
+    }
+
+    Printer& printer_;
+    QString format_;
+    bool numbered_;
+    std::vector<std::pair<int, int>> pages_;  // first and last bill number of each page kept
+    QString cause_;
+};
+
+// What the clerk is told when the labels of a page could not be recorded: what went out
+// before (`printed` pages) and why the rest did not.
+void TellLabelsNotRecorded(const QString& cause, long long page, size_t printed) {
+    if (printed == 0) {
+        dlg::MsgBox(
+            QStringLiteral("标签没有打印，也没有记入历史记录（") + cause + QStringLiteral("）！"),
+            dlg::OkOnly | dlg::Exclamation);
+        return;
+    }
+    dlg::MsgBox(QStringLiteral("第%1页标签不能记入历史记录（").arg(page + 1) + cause +
+                    QStringLiteral("），本页及以后的标签没有打印！此前的%1页标签已经打印并记入"
+                                   "历史记录。")
+                        .arg(printed),
+                dlg::OkOnly | dlg::Exclamation);
+}
+
 }  // namespace
 
 bool PrintLabelPages(Printer& printer, long long first, long long last,
@@ -133,8 +214,12 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
     // goes to the printer.
     // The boxes filled from the records name no picture: the command names them once.
     const PictureMessagesHeld held;
+    // The running numbers of each page follow on from those of the pages before it.
     std::vector<LabelSheet> sheets;
-    for (long long page = first; page <= last; ++page) sheets.push_back(SheetOf(page));
+    for (long long page = first, ahead = 0; page <= last; ++page) {
+        sheets.push_back(SheetOf(page, int(ahead)));
+        ahead += RecordCells(sheets.back().cells);
+    }
     if (TellBarcodeRefused(sheets)) return true;
     const LabelMedium medium = PaperMedium();
     OverflowQuestion question;
@@ -150,30 +235,41 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
     const KeepPaper keep(printer);
     // Pictures that cannot be read are named once, after the pages went out.
     TellUnreadPictures unread;
+    LabelRecords records(printer, !UnfilledRunningNumberBoxes(*MF().MSF[1]).empty());
     // Every copy of every page is a document; the PDF file printer makes them one file.
     PrintCommand command(printer);
     int document = 0;
     for (long long page = first; page <= last; ++page) {
         if (show && !show(page)) break;
+        const LabelSheet& sheet = sheets[size_t(page - first)];
+        if (!records.Record(sheet)) {
+            records.TakeBackUnprinted(true);
+            TellLabelsNotRecorded(records.Cause(), page,
+                                  printer.IsPdfFile() ? 0 : size_t(page - first));
+            return true;
+        }
         for (int copy = 1; copy <= copies; ++copy) {
             ++document;
             SetupLabelPrinter(printer);
             if (!printer.StartDoc()) {
                 printer.KillDoc();
                 where(document);
+                records.TakeBackUnprinted(copy > 1);
                 return false;
             }
             printer.Painter().setBackgroundMode(Qt::TransparentMode);
-            PrintSheet(printer, sheets[size_t(page - first)], unread.Notes());
+            PrintSheet(printer, sheet, unread.Notes());
             if (LabelOptionTicked(6)) PrintLabelOutlines(printer, rows, cols);
             if (!printer.FinishDoc()) {
                 where(document);
+                records.TakeBackUnprinted(copy > 1);
                 return false;
             }
         }
     }
     if (command.End()) return true;
     where(printer.StoppedAtDocument());
+    records.TakeBackUnprinted(true);
     return false;
 }
 
@@ -195,7 +291,7 @@ void SetupLabelPrinter(Printer& printer) {
     printer.SetDrawMode(PenMode::CopyPen);
 }
 
-LabelSheet SheetOf(long long page) {
+LabelSheet SheetOf(long long page, int ahead) {
     LabelSheet sheet;
     const MainForm& mf = MF();
     const double areaW = LabelSetting(3), areaH = LabelSetting(4);
@@ -203,7 +299,7 @@ LabelSheet SheetOf(long long page) {
     const Grid& batch = *mf.MSF[1];
     sheet.cells = LabelPageCells(page, CLng(LabelSetting(0)), CLng(LabelSetting(1)), areaW, areaH,
                                  batch.Rows(), batch.FixedRows());
-    sheet.bills = LabelBills(sheet.cells);
+    sheet.bills = LabelBills(sheet.cells, ahead);
     return sheet;
 }
 

@@ -21,7 +21,13 @@ class Printer;
 // Prints page `page` (0-based, as HS1 counts) in PrintCopies copies, each copy a document of
 // its own (pages of one file on the PDF file printer). Counts outside 1..100 columns or
 // 1..200 rows print nothing. Each label carries the bill its record makes in a batch print
-// (LabelBills). Before anything is printed, a label text that runs past the bottom of its
+// (LabelBills), the running numbers of each page following on from those of the page before.
+// Labels whose running numbers the records do not fill (UnfilledRunningNumberBoxes) take them
+// as bills do: each page's labels are recorded in the history before its first copy is
+// drawn, and taken back when no copy of the page went out; once some stay recorded, the bill
+// shown takes the next number. When the history cannot take a page's labels, that page and
+// those after it are not printed, the clerk is told why and what went out before, and true
+// is given. Before anything is printed, a label text that runs past the bottom of its
 // box is asked about once for the command (OverflowQuestion); 否 prints nothing and gives
 // true. Before that, a label whose barcode would print another text than its record holds
 // (BarcodeRefusal) refuses the command: nothing is printed, the clerk is told the record's
@@ -53,7 +59,8 @@ struct LabelSheet {
     std::vector<LabelCell> cells;
     std::vector<BillValues> bills;  // one per cell
 };
-LabelSheet SheetOf(long long page);
+// The running numbers the records do not fill follow on from the next one, `ahead` labels on.
+LabelSheet SheetOf(long long page, int ahead = 0);
 // How labels are drawn on paper: in millimetres from the paper's corner less the calibration
 // offsets (M_X, M_Y, each less 10), shifted right to the middle of an A4 sheet when the paper
 // is fed centred (O2(3)) and the sheet is upright (TagDir), each text at the printer font

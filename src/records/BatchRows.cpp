@@ -36,12 +36,6 @@ int specCount(const QStringList& list) {
     return std::max(0, static_cast<int>(list.size()) - 1);
 }
 
-// Leaving a text box after a record was put in: its text converted by its data type and
-// the boxes linked to it calculated.
-void leaveTextBox(TextBox* box) {
-    TT_LostFocus(box);
-}
-
 // True when the text holds more than white space.
 bool holdsText(const QString& text) {
     for (QChar c : text)
@@ -259,9 +253,10 @@ void PrepareBatchGrid(Grid& grid, int records, const ColumnSpecs& specs) {
     }
 }
 
-void FillBillFromRecord(Grid& grid, int row, int numbersAhead) {
-    if (row < grid.FixedRows() || row >= grid.Rows()) return;
-    // The first column of each box index, found once for the whole row.
+namespace {
+
+// The first column of each box index in the batch grid.
+QHash<int, int> firstColumns(const Grid& grid) {
     QHash<int, int> columnOf;
     for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
         const QString& head = grid.TextRef(0, c);
@@ -269,24 +264,63 @@ void FillBillFromRecord(Grid& grid, int row, int numbersAhead) {
         const int id = CLng(Val(head));
         if (!columnOf.contains(id)) columnOf.insert(id, c);
     }
+    return columnOf;
+}
+
+bool fills(const Grid& grid, const QHash<int, int>& columnOf, int index) {
+    const auto found = columnOf.constFind(index);
+    return found != columnOf.cend() && grid.ColWidth(found.value()) >= kBatchColumnMinWidth;
+}
+
+}  // namespace
+
+void FillBillFromRecord(Grid& grid, int row, int numbersAhead) {
+    if (row < grid.FixedRows() || row >= grid.Rows()) return;
+    const QHash<int, int> columnOf = firstColumns(grid);
+    // The boxes the record gives a value keep it: no link, sum or product overwrites what
+    // the batch grid shows for them.
+    GivenBoxes given;
+    for (auto it = columnOf.cbegin(); it != columnOf.cend(); ++it) {
+        BoxControl* box = GetBoxByIndex(it.key());
+        if (box && fills(grid, columnOf, it.key()) && holdsText(grid.TextRef(row, it.value())))
+            given.insert(BoxRecordId(box));
+    }
     for (int kind = kTextBox; kind <= kPictureBox; ++kind) {
         for (int id = FirstBoxIndex(kind); id <= LastBoxIndex(kind); ++id) {
             BoxControl* box = GetBoxByIndex(id);
             if (!box) continue;
-            const auto found = columnOf.constFind(id);
-            const bool hasColumn = found != columnOf.cend();
-            const bool filled = hasColumn && grid.ColWidth(found.value()) >= kBatchColumnMinWidth;
-            if (filled) SetBoxValue(box, grid.TextRef(row, found.value()));
+            const bool hasColumn = columnOf.contains(id);
+            const bool filled = fills(grid, columnOf, id);
+            if (filled) SetBoxValue(box, grid.TextRef(row, columnOf.value(id)));
             if (kind != kTextBox) continue;
             auto* text = static_cast<TextBox*>(box);
             // Every record is a bill of its own: a running number the record does not give
             // is the next one, as on a new bill.
             if (!filled && KindOfCash(BoxDataType(text)) == DataKind::RunningNumber)
-                NextRunningNumber(text, numbersAhead);
+                NextRunningNumber(text, numbersAhead, &given);
             else if (hasColumn)
-                leaveTextBox(text);
+                TT_LostFocus(text, given);
         }
     }
+    // A total the record leaves empty is worked out from its sources.
+    std::vector<qint64> empty;
+    for (auto it = columnOf.cbegin(); it != columnOf.cend(); ++it) {
+        const BoxControl* box = GetBoxByIndex(it.key());
+        if (box && box->Kind() == kTextBox && fills(grid, columnOf, it.key()) &&
+            !given.contains(BoxRecordId(box)))
+            empty.push_back(BoxRecordId(box));
+    }
+    RecomputeTotals(empty, MF().BoxGrid(), &given);
+}
+
+std::vector<TextBox*> UnfilledRunningNumberBoxes(const Grid& grid) {
+    const QHash<int, int> columnOf = firstColumns(grid);
+    std::vector<TextBox*> boxes;
+    for (TextBox* box : MF().TT)
+        if (box && KindOfCash(BoxDataType(box)) == DataKind::RunningNumber &&
+            !fills(grid, columnOf, box->Index()))
+            boxes.push_back(box);
+    return boxes;
 }
 
 void LoadBatchRow(Grid& grid, int row) {

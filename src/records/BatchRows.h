@@ -25,6 +25,7 @@ class QWidget;
 namespace bw {
 
 class Grid;
+class TextBox;
 
 // The narrowest column that still feeds its box, in twips.
 inline constexpr int kBatchColumnMinWidth = 51;
@@ -119,11 +120,17 @@ void PrepareBatchGrid(Grid& grid, int records, const ColumnSpecs& specs);
 // Puts the record of a grid row into the boxes it feeds, making the bill a batch prints for
 // it: each text, check and picture box with a column gets that column's cell (SetBoxValue)
 // unless the column is 50 twips or narrower; each text box with a column then runs its
-// data-type conversion and spreads over its links, copied or not. A running-number box (122)
-// that the record does not fill takes the next number, as on a new bill, counted up
-// `numbersAhead` times more (bills before it not yet recorded). Rows outside the records
-// are ignored.
+// data-type conversion and spreads over its links, copied or not. A box whose cell holds
+// more than white space keeps the record's value: no link, sum or product changes it (the
+// bill shows what the batch grid shows); the others are calculated as the clerk's leaving
+// calculates them, and a sum or product the record leaves empty is worked out from its
+// sources. A running-number box (122) that the record does not fill takes the next
+// number, as on a new bill, counted up `numbersAhead` times more (bills before it not yet
+// recorded). Rows outside the records are ignored.
 void FillBillFromRecord(Grid& grid, int row, int numbersAhead = 0);
+// The running-number boxes (122) of the bill that the batch grid does not fill (no column,
+// or one 50 twips wide or narrower): each record's bill numbers them itself.
+std::vector<TextBox*> UnfilledRunningNumberBoxes(const Grid& grid);
 // FillBillFromRecord, and R_Num(1) shows the record's number.
 void LoadBatchRow(Grid& grid, int row);
 

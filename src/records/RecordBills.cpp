@@ -51,7 +51,7 @@ void BillValues::Put() const {
     }
 }
 
-std::vector<BillValues> RecordBills(Grid& grid, const std::vector<long long>& rows) {
+std::vector<BillValues> RecordBills(Grid& grid, const std::vector<long long>& rows, int ahead) {
     std::vector<BillValues> bills;
     bills.reserve(rows.size());
     const BillValues shown = BillValues::Take();
@@ -60,7 +60,7 @@ std::vector<BillValues> RecordBills(Grid& grid, const std::vector<long long>& ro
         if (record) {
             // Each record starts from the bill shown, as the first bill of a batch does.
             shown.Put();
-            FillBillFromRecord(grid, int(row), int(row - grid.FixedRows()));
+            FillBillFromRecord(grid, int(row), ahead++);
         }
         bills.push_back(record ? BillValues::Take() : shown);
     }

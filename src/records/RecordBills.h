@@ -28,11 +28,11 @@ private:
     QHash<int, QString> values_;
 };
 
-// The bills of the batch grid's rows, in the order given. Record n of the batch (n from 0)
-// is filled as the batch print fills it, from the bill shown, with a running number the
-// record does not fill taking the n-th number after the next, as the n-th bill of a batch
-// would. A row outside the records gives the bill shown. The bill shown is put back
-// afterwards.
-std::vector<BillValues> RecordBills(Grid& grid, const std::vector<long long>& rows);
+// The bills of the batch grid's rows, in the order given. Each record is filled as the batch
+// print fills it, from the bill shown, with a running number the record does not fill taking
+// the next number counted up once for each record before it in `rows` and `ahead` times
+// more, as the bills of a batch printed in that order would. A row outside the records gives
+// the bill shown. The bill shown is put back afterwards.
+std::vector<BillValues> RecordBills(Grid& grid, const std::vector<long long>& rows, int ahead = 0);
 
 }  // namespace bw

@@ -153,6 +153,38 @@ bool IsAmount(DataKind k) {
     }
 }
 
+bool IsDate(DataKind k) {
+    switch (k) {
+        case DataKind::ChineseYear:
+        case DataKind::ChineseMonth:
+        case DataKind::ChineseDay:
+        case DataKind::DigitYear:
+        case DataKind::DigitMonth:
+        case DataKind::DigitDay:
+        case DataKind::DateFull:
+        case DataKind::DateDashed:
+        case DataKind::MonthDay:
+        case DataKind::MonthDayDashed:
+        case DataKind::CustomDate:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int DigitDatePart(DataKind k) {
+    switch (k) {
+        case DataKind::DigitYear:
+            return 0;
+        case DataKind::DigitMonth:
+            return 1;
+        case DataKind::DigitDay:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
 bool AlignsRight(DataKind k) {
     return k == DataKind::AmountCells || k == DataKind::AmountCellsNoSign || IsCapitalDigits(k);
 }

@@ -83,6 +83,13 @@ bool IsCapitals(DataKind kind);
 // Capital digits, one to a cell: 114 and 121.
 bool IsCapitalDigits(DataKind kind);
 
+// A date or a part of one, which a new bill gives today's date: 100-102, 106-108, 110-113,
+// 119 and 133.
+bool IsDate(DataKind kind);
+
+// A date part in figures (106 year, 107 month, 108 day): 0, 1 or 2; -1 for every other kind.
+int DigitDatePart(DataKind kind);
+
 // Aligned to the right whatever the box's alignment: the amounts in cells and capital digits.
 bool AlignsRight(DataKind kind);
 

@@ -168,9 +168,14 @@ TEST(IdNumbers, SexAndBirthDateWhateverTheCheckCharacter) {
     EXPECT_EQ(DatePartDigits("440301900307083", DateMonth, QDate(2024, 1, 1)), "03");
     for (const char* bad : {"440301901307083", "44030119901307083X", "4403011990030708"})
         EXPECT_FALSE(IdNumberBirthDate(bad)) << bad;  // month 13, month 13, 16 characters
-    // Other texts stay as they are.
-    for (const char* t : {"12345", "男", "abcdefghijklmnopqr", "0000000001234567"})
+    // A sex stays; any other text is no identity number, and gives no sex nor birth date.
+    for (const char* t : {"男", "女"})
         EXPECT_EQ(GenderFromIdNumber(QString::fromUtf8(t)), QString::fromUtf8(t));
+    for (const char* t : {"12345", "abcdefghijklmnopqr", "0000000001234567", "11010519491231002Y",
+                          "1101051949123100", "11010519491231002X1", "11010A491231002"}) {
+        EXPECT_EQ(GenderFromIdNumber(QString::fromUtf8(t)), "") << t;
+        EXPECT_EQ(FormatDateText(QString::fromUtf8(t), "YYYY-MM-DD", QDate(2024, 1, 1)), "") << t;
+    }
 }
 
 TEST(FormatPostcode, KeepsSixDigits) {

@@ -90,3 +90,55 @@ TEST_F(NewBillTest, DatesOfTodayByDataType) {
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(MF().TT[i]->Text(), QString::fromUtf8(cases[i].after)) << cases[i].type;
 }
+
+TEST_F(NewBillTest, ADateFedByAnotherBoxFollowsItInsteadOfTakingToday) {
+    addFormat("身份");
+    const qint64 year = addBox("身份", {"出生年", 106});
+    const qint64 birth = addBox("身份", {"出生日期", 110, double(year)});
+    const qint64 sex = addBox("身份", {"性别", 131});
+    // The identity number passes its value on to the date, the date to its year, and the
+    // number to the sex.
+    const qint64 id = addBox("身份", {"身份证号", 0, double(birth), 0, 0, double(sex)});
+    // Two dates on one ring, fed by no other kind of box: both today.
+    const qint64 issued = addBox("身份", {"填表日期", 110});
+    const qint64 again = addBox("身份", {"日期", 112, double(issued)});
+    setLink(issued, "RCtl", double(again));
+    show("身份");
+    FixedContext ctx;
+    ctx.now = QDateTime(QDate(2026, 12, 12), QTime(9, 0));
+    const struct {
+        const char* remembered;
+        const char* birth;
+        const char* year;
+        const char* sex;
+    } cases[] = {
+        {"11010519491231002X", "1949年12月31日", "1949", "女"},
+        {"440301900307083", "1990年03月07日", "1990", "男"},
+        {"", "", "", ""},
+        {"1101051949123100", "", "", ""},  // 16 characters: no identity number
+        {"11010519491231002Y", "", "", ""},
+    };
+    const auto bill = [&](const char* remembered) {
+        box(id)->SetText(QString::fromUtf8(remembered));
+        box(birth)->SetText("2000年01月01日");
+        box(year)->SetText("2000");
+        box(sex)->SetText("男");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remembered);
+        // The identity number comes back on the new bill, the dates it fed from the bill
+        // before.
+        bill(c.remembered);
+        AutoFillDates(ctx);
+        EXPECT_EQ(box(birth)->Text(), QString::fromUtf8(c.birth));
+        EXPECT_EQ(box(year)->Text(), QString::fromUtf8(c.year));
+        EXPECT_EQ(box(issued)->Text(), "2026年12月12日");
+        EXPECT_EQ(box(again)->Text(), "12月12日");
+        // Typed by the clerk: the sex and the dates are worked out from it.
+        bill("");
+        type(box(id), QString::fromUtf8(c.remembered));
+        EXPECT_EQ(box(birth)->Text(), QString::fromUtf8(c.birth));
+        EXPECT_EQ(box(year)->Text(), QString::fromUtf8(c.year));
+        EXPECT_EQ(box(sex)->Text(), QString::fromUtf8(c.sex));
+    }
+}

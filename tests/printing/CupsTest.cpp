@@ -20,12 +20,14 @@
 
 #include "BreakingScheduler.h"
 #include "PrintTestSupport.h"
+#include "common/Database.h"
 #include "common/Globals.h"
 #include "printing/Calibration.h"
 #include "printing/LabelSettings.h"
 #include "printing/PrintRequests.h"
 #include "printing/SelPrinter.h"
 #include "records/History.h"
+#include "store/BoxAccessors.h"
 #include "store/BoxModel.h"
 #include "store/MainForm.h"
 #include "store/TextBox.h"
@@ -231,6 +233,38 @@ TEST_F(Spooler, ARefusedCalibrationSheetOrLabelPageIsTold) {
     CB_Click(14);
     EXPECT_EQ(answers.lastMessage(), told + "，停在第1页标签，标签没有打印完！");
     EXPECT_EQ(answers.messages().size(), 3);
+}
+
+// Numbered labels are recorded as bills: a page the queue refuses is taken back out of the
+// history, the pages it takes stay there, and the bill shown goes on after them.
+TEST_F(Spooler, NumberedLabelPagesStayRecordedOnlyWhenTheQueueTakesThem) {
+    AddBox({.kind = 0, .caption = "编号", .x = 120, .y = 30, .w = 60, .cash = 122});
+    Show();
+    TextBox* number = Text(2);
+    number->SetText("L-0001");
+    BuildLabelPage();
+    Batch({"甲", "乙"});      // the records fill 收款人 alone
+    SetSheet(1, 1, 200, 50);  // a label a page
+    const QString refusing = qEnvironmentVariable("BW_CUPS_REFUSING_QUEUE");
+    ASSERT_FALSE(refusing.isEmpty());
+    ScriptedAnswers answers;
+    Choose(refusing);
+    CB_Click(15);  // every page
+    EXPECT_EQ(answers.lastMessage(), "打印机“" + refusing +
+                                         "”拒绝了打印任务：打印机已设为不接受打印任务（维修中）"
+                                         "，停在第1页标签，标签没有打印完！");
+    EXPECT_EQ(Bills(), 0);
+    EXPECT_EQ(number->Text(), "L-0001");
+
+    Choose(queue);
+    CB_Click(15);
+    EXPECT_EQ(answers.messages().size(), 1);
+    EXPECT_EQ(Bills(), 2);
+    EXPECT_EQ(ValueWhere("历史", "Fmt=? AND ID=2 AND CID=?", "Con", {format, BoxRecordId(number)})
+                  .toString(),
+              "L-0002");
+    EXPECT_EQ(number->Text(), "L-0003");
+    EXPECT_FALSE(WaitForJob(dir, format, 120).isEmpty()) << SchedulerReport(dir);
 }
 
 TEST_F(Spooler, APausedQueueIsNamedAsPaused) {

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
 #include <vector>
 
 #include "MainWindowFixture.h"
@@ -485,4 +487,37 @@ TEST_F(FifoPicture, AtTheStartItIsNamedAndTheWindowOpens) {
     EXPECT_TRUE(MF().TP->Picture().isNull());
     EXPECT_FALSE(fifo.released()) << "the start waited on the FIFO";
     closeWindow();
+}
+
+// A birth date worked out from the identity number: when the format is opened again, the
+// number its boxes remembered comes back and the date follows it, not the calendar.
+TEST_F(FormatOperations, ARememberedIdentityNumberBringsItsBirthDateBackNotToday) {
+    const QString form = "登记表";
+    ExecuteSql("INSERT INTO Fmt(Fmt, LBL, W, H, X, Y, Color) VALUES(?, ?, 150, 60, 10, 10, 15360)",
+               {form, kWholeFormatLabel});
+    auto addBox = [&form](const QString& caption, double x, double cash, qint64 link) {
+        ExecuteSql(
+            "INSERT INTO Fmt(Fmt, LBL, Dir, X, Y, W, H, fName, fSize, Clas, Cash, RCtl, "
+            "SumID, SumID1, RCtl1) VALUES(?, ?, 1, ?, 20, 50, 7, '宋体', 10.5, 0, ?, ?, 0, "
+            "0, 0)",
+            {form, caption, x, cash, link});
+        return ValueWhere("Fmt", "Fmt=? AND LBL=?", "ID", {form, caption}).toLongLong();
+    };
+    const qint64 birth = addBox("出生日期", 80, 110, 0);
+    addBox("身份证号", 10, 0, birth);
+    SelectFormat(form);
+    TextBox* number = test::textBoxCaptioned("身份证号");
+    TextBox* date = test::textBoxCaptioned("出生日期");
+    ASSERT_TRUE(number && date);
+    number->setFocus();
+    settle();
+    QTest::keyClicks(number->Editor(), "11010519491231002X");
+    date->setFocus();
+    settle();
+    EXPECT_EQ(date->Text(), "1949年12月31日");
+
+    SelectFormat(kSampleDepositSlip);
+    SelectFormat(form);
+    EXPECT_EQ(test::textBoxCaptioned("身份证号")->Text(), "11010519491231002X");
+    EXPECT_EQ(test::textBoxCaptioned("出生日期")->Text(), "1949年12月31日");
 }

@@ -4,12 +4,17 @@
 // Printed to the PDF printer and read back: an amount that is no number never reaches the
 // paper, by hand or in a batch, and the clerk is told which box holds what; a batch that
 // stops says where and how many records it left; every bill of a batch takes its own running
-// number, on the page, in its QR code and in the history; so does every label of a sheet.
+// number, on the page, in its QR code and in the history; so does every label of a sheet, so
+// that no number reaches the paper twice, and labels that did not go out give theirs back. An
+// amount a record gives is what its bill, its label and the history carry, though the box is
+// computed from others.
 // Text that runs out of its box shows from its first line and is printed only when the
 // clerk, asked once per command, says so.
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -30,12 +35,15 @@
 #include "common/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
+#include "platform/Printer.h"
+#include "printing/SelPrinter.h"
 #include "records/BatchRows.h"
 #include "records/History.h"
 #include "records/ui/InputMap.h"
 #include "shell/Startup.h"
 #include "shell/TabStrip.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxModel.h"
 #include "store/FormatOperations.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
@@ -476,10 +484,135 @@ TEST_F(ReadyFormats, EachLabelOfASheetCarriesTheBillItsRecordMakesInABatch) {
         codes.insert(d.text);
     }
     EXPECT_EQ(codes.size(), 6u);
-    // The bill shown is as it was, and no label is recorded.
+    // The labels' numbers are in the history; the bill shown is as it was but for its number,
+    // which is the next.
+    QStringList numbers;
+    for (int k = 1; k <= 6; ++k) numbers << QString("BW-JZD-20130411-%1").arg(k, 4, 10, QChar('0'));
+    EXPECT_EQ(recorded("编号"), numbers);
+    EXPECT_EQ(recorded("小写"), QStringList({"￥100.00", "￥200.00", "￥300.00", "￥400.00",
+                                             "￥500.00", "￥600.00"}));
     EXPECT_EQ(text("人民币(大写)"), capitals);
-    EXPECT_EQ(text("编号"), number);
+    EXPECT_EQ(number, numbers[0]);
+    EXPECT_EQ(text("编号"), "BW-JZD-20130411-0007");
+}
+
+TEST_F(ReadyFormats, AComputedAmountTheFileGivesIsWhatBillsLabelsAndTheHistoryCarry) {
+    // 小写 worked out as 票据种类 x 票据张数, as a clerk may link them, the factors of the
+    // last bill left in their boxes.
+    Grid& g = MF().BoxGrid();
+    const QString amount = g.TextMatrix(BoxRow(test::textBoxCaptioned("小写")), col::ID);
+    for (const char* factor : {"票据种类", "票据张数"})
+        g.SetTextMatrix(BoxRow(test::textBoxCaptioned(factor)), col::SumID, "-" + amount);
+    type("票据种类", "1.35", "票据张数");
+    type("票据张数", "10", "用途");
+    ASSERT_EQ(text("小写"), "￥13.50");
+
+    importBatch("用途,小写\r\n货款一,38034.94\r\n货款二,200\r\n货款三,\r\n");
+    const Grid& batch = *MF().MSF[1];
+    const int column = batch.FixedCols() + test::textBoxCaptioned("小写")->Index() - 1;
+    ASSERT_EQ(batch.TextMatrix(batch.FixedRows(), column), "38034.94");
+    // A record without an amount has it worked out from the factors.
+    const QStringList amounts{"￥38,034.94", "￥200.00", "￥13.50"};
+    EXPECT_EQ(text("小写"), amounts[0]);
+    const QString pdf = test::ArtifactDir() + "/batch_given_amounts.pdf";
+    EXPECT_TRUE(print(1, pdf).isEmpty());
+    EXPECT_EQ(recorded("小写"), amounts);
+    const QStringList capitals = recorded("人民币(大写)");
+    ASSERT_EQ(capitals.size(), 3);
+    EXPECT_TRUE(capitals[0].startsWith("叁万捌仟零叁拾肆元")) << capitals[0].toStdString();
+    const QStringList pages = pageTexts(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(pages[p].contains(capitals[p])) << p;
+
+    // The labels carry the same amounts, and are recorded with them.
+    w_->SST->SetTab(3);
+    settle();
+    for (auto [i, v] : {std::pair{0, "2"}, {1, "4"}, {3, "200"}, {4, "193.6"}})
+        MF().TNum[i]->setText(v);
+    const QString labels = test::ArtifactDir() + "/label_given_amounts.pdf";
+    EXPECT_TRUE(print(-1, labels).isEmpty());
+    const auto sheet = test::ReadPdf(labels);
+    ASSERT_EQ(sheet.size(), 1u);
+    for (int k = 0; k < 3; ++k) {
+        const double x = (k % 2) * 100, y = (k / 2) * 48.4;
+        QString words;
+        for (const test::PdfWord& word : sheet[0].words)
+            if (QRectF(x, y, 100, 48.4).contains(word.xMin, word.yMin)) words += word.text;
+        EXPECT_TRUE(words.contains(amounts[k])) << words.toStdString();
+        EXPECT_TRUE(words.contains(capitals[k])) << words.toStdString();
+    }
+    EXPECT_EQ(recorded("小写"), amounts + amounts);
+}
+
+TEST_F(ReadyFormats, NoRunningNumberReachesThePaperTwiceThroughALabelSheetAndABill) {
+    QByteArray csv = "全称,小写\r\n";
+    for (int k = 1; k <= 24; ++k) csv += QString("客户%1,%2\r\n").arg(k).arg(k * 10).toUtf8();
+    importBatch(csv, {"全称", "小写"});
+    ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 24);
+    w_->SST->SetTab(3);
+    settle();
+    // 3 x 8 labels on one A4 sheet.
+    for (auto [i, v] : {std::pair{0, "3"}, {1, "8"}, {3, "200"}, {4, "270"}})
+        MF().TNum[i]->setText(v);
+    const QString labels = test::ArtifactDir() + "/numbered_labels.pdf";
+    EXPECT_TRUE(print(-1, labels).isEmpty());
+    const QString bill = test::ArtifactDir() + "/bill_after_labels.pdf";
+    EXPECT_TRUE(print(0, bill).isEmpty());
+
+    const QRegularExpression number("BW-JZD-20130411-\\d{4}");
+    QStringList onPaper;
+    for (const QString& pdf : {labels, bill})
+        for (const QString& page : pageTexts(pdf))
+            for (auto m = number.globalMatch(page); m.hasNext();) onPaper << m.next().captured();
+    QStringList expected;
+    for (int k = 1; k <= 25; ++k)
+        expected << QString("BW-JZD-20130411-%1").arg(k, 4, 10, QChar('0'));
+    EXPECT_EQ(onPaper, expected);
+    EXPECT_EQ(recorded("编号"), expected);
+}
+
+TEST_F(ReadyFormats, NumberedLabelsThatDoNotGoOutAreTakenBackAndTheirNumbersUsedAgain) {
+    importBatch("全称,小写\r\n客户一,100\r\n客户二,200\r\n", {"全称", "小写"});
+    w_->SST->SetTab(3);
+    settle();
+    for (auto [i, v] : {std::pair{0, "2"}, {1, "4"}, {3, "200"}, {4, "193.6"}})
+        MF().TNum[i]->setText(v);
+    // A PDF file that cannot take its name: a folder is made there once the printer is chosen.
+    const QString taken = folder_.file("taken.pdf");
+    QStringList told;
+    {
+        test::ScriptedAnswers answers;
+        test::InDialog([taken](SelPrinter* d) {
+            d->COMB->setCurrentText(kPdfPrinterName);
+            d->PdfFile->setText(taken);
+            d->COM_Click(0);
+            QDir().mkpath(taken + "/inside");
+        });
+        MF().CB[14]->click();
+        settle();
+        told = answers.messages();
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("目标是文件夹")) << told[0].toStdString();
     EXPECT_EQ(bills(), 0);
+    EXPECT_EQ(text("编号"), "BW-JZD-20130411-0001");
+
+    // While another program holds the data file, nothing is printed nor recorded.
+    if (test::HeldFile::Available()) {
+        Db()->SetBusyTimeout(150);
+        test::HeldFile holder;
+        ASSERT_TRUE(holder.Take(DatabasePath()));
+        const QString held = folder_.file("held.pdf");
+        EXPECT_EQ(print(-1, held),
+                  QStringList{"标签没有打印，也没有记入历史记录（另一个程序正在使用数据文件，"
+                              "请关闭它后再试）！"});
+        EXPECT_FALSE(QFileInfo::exists(held));
+    }
+    EXPECT_EQ(bills(), 0);
+
+    const QString pdf = test::ArtifactDir() + "/labels_after_refusal.pdf";
+    EXPECT_TRUE(print(-1, pdf).isEmpty());
+    EXPECT_EQ(recorded("编号"), QStringList({"BW-JZD-20130411-0001", "BW-JZD-20130411-0002"}));
 }
 
 TEST_F(ReadyFormats, TextRunningOutOfItsBoxShowsItsFirstLineAndPrintsOnlyWhenTheClerkSaysSo) {

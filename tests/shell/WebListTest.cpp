@@ -1,10 +1,12 @@
-// The web format list from the main window's menu, the web format service on 127.0.0.1
-// taking every request and never answering: 更新列表 shows the progress window while it
+// The web format list from the main window's menu. Without an address of the web format
+// service the clerk is told where to set one, not of a network error. The service on
+// 127.0.0.1 taking every request and never answering: 更新列表 shows the progress window while it
 // waits; Esc there, or Esc on the list window, ends the request at once with no further try,
 // and nothing is told after the window has gone. The list is asked for while the
 // new-version check waits for the same service.
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "common/Params.h"
 #include "library/ui/FmtDown.h"
 #include "platform/GridView.h"
+#include "platform/Settings.h"
 #include "platform/TextCodec.h"
 
 using namespace bw;
@@ -98,6 +101,30 @@ TEST_F(WebFormatList, TheListIsAskedForWhileTheVersionCheckWaits) {
     });
     w->NewEditionTimer_Timer();  // the check: waits for its page
     EXPECT_EQ(answers.messages(), QStringList()) << "no 网络错误！ for a request not sent";
+}
+
+TEST_F(WebFormatList, WithoutAnAddressTheClerkIsToldWhereToSetIt) {
+    MainWindow* w = start();
+    ASSERT_NE(w, nullptr);
+    const QString ini = QDir::toNativeSeparators(SettingsFile("BWF"));
+    const QString where = "请在设置文件“" + ini +
+                          "”的[Para]节中把WebRoot设为格式服务的网址，例如 "
+                          "WebRoot=http://formats.example.net。";
+    for (const auto& [root, told] :
+         {std::pair<QString, QString>{"", "没有设置格式服务的网址！" + where},
+          {"ftp://formats.example.net",
+           "格式服务的网址“ftp://formats.example.net”不是http或"
+           "https网址！" +
+               where}}) {
+        SaveRegValue("BWF", "Para", "WebRoot", root);
+        test::ScriptedAnswers answers;
+        w->DownFmt->trigger();  // 下载格式: no list kept, it is asked for
+        EXPECT_EQ(answers.messages(), QStringList{told});
+        ASSERT_NE(FmtDown::Current(), nullptr);
+        FmtDown::Current()->close();
+        settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

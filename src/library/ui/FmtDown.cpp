@@ -196,7 +196,7 @@ void FmtDown::COM_Click(int index) {
             if (listed)
                 LoadWebFmtList(g);
             else if (status != HttpStatus::Cancelled)
-                dlg::MsgBox(HttpErrorText(), dlg::OkOnly | dlg::Exclamation);
+                dlg::MsgBox(ListFailureText(status), dlg::OkOnly | dlg::Exclamation);
             break;
         case 1:
             if (g.Row() >= g.FixedRows() && g.Row() < g.Rows())
