@@ -98,13 +98,18 @@ bool isTemporaryName(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
+// Whether `path` names a regular file of this user's itself (not a link to one), as `named`.
+bool ownRegularFile(const QByteArray& path, struct stat& named) {
+    return ::lstat(path.constData(), &named) == 0 && S_ISREG(named.st_mode) &&
+           named.st_uid == ::geteuid();
+}
+
 // Removes the file `path` when it is a temporary left behind: a regular file of this user's
-// that nobody holds. A database's journal goes with it.
+// that nobody holds. A database's journal goes with it when it too is a regular file of this
+// user's; anything else of that name (a FIFO, a link, another user's file) stays.
 void removeWhenStale(const QByteArray& path) {
     struct stat named {};
-    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
-        named.st_uid != ::geteuid())
-        return;
+    if (!ownRegularFile(path, named)) return;
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     // Its writer holds the lock until the temporary is put in place or removed: a lock that
@@ -113,7 +118,9 @@ void removeWhenStale(const QByteArray& path) {
     if (::fstat(fd, &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path)) {
         ::unlink(path.constData());
-        ::unlink((path + "-journal").constData());
+        const QByteArray journal = path + "-journal";
+        struct stat journalNamed {};
+        if (ownRegularFile(journal, journalNamed)) ::unlink(journal.constData());
     }
     ::close(fd);
 }

@@ -351,7 +351,8 @@ TEST_F(OnDisk, AnExportCutOffByAKillLeavesNothingPastTheNextStart) {
 }
 
 // Files that only look like temporaries stay, through a start and a write beside them: a
-// clerk's draft, FIFOs, a link, another user's file; a stale temporary of the program's goes.
+// clerk's draft, FIFOs, a link, another user's file, a FIFO named like a stale temporary's
+// journal; a stale temporary of the program's goes, with its journal.
 TEST_F(OnDisk, OnlyTheProgramsOwnTemporariesAreRemoved) {
     QStringList alike{".fifo.abcdef.part", ".fifo.bwtmp-abcdef.part", ".link.bwtmp-abcdef.part",
                       ".notes.draft1.part"};
@@ -363,7 +364,11 @@ TEST_F(OnDisk, OnlyTheProgramsOwnTemporariesAreRemoved) {
         const auto path = [&d](const char* name) { return QFile::encodeName(d.filePath(name)); };
         for (const char* name : {".notes.draft1.part", ".bill.pdf.bwtmp-abcdef.part"})
             ASSERT_TRUE(QFile(d.filePath(name)).open(QIODevice::WriteOnly));
-        for (const char* fifo : {".fifo.abcdef.part", ".fifo.bwtmp-abcdef.part"})
+        for (const char* name :
+             {".DATA.db.bwtmp-abcdef.part", ".DATA.db.bwtmp-abcdef.part-journal"})
+            ASSERT_TRUE(QFile(d.filePath(name)).open(QIODevice::WriteOnly));
+        for (const char* fifo : {".fifo.abcdef.part", ".fifo.bwtmp-abcdef.part",
+                                 ".bill.pdf.bwtmp-abcdef.part-journal"})
             ASSERT_EQ(::mkfifo(path(fifo).constData(), 0600), 0);
         ASSERT_EQ(::symlink(".notes.draft1.part", path(".link.bwtmp-abcdef.part").constData()), 0);
         if (alike.size() == 5) {
@@ -373,8 +378,15 @@ TEST_F(OnDisk, OnlyTheProgramsOwnTemporariesAreRemoved) {
     }
     ASSERT_NE(start(), nullptr);
     ASSERT_TRUE(WriteFileSafely(output + "/bill.pdf", "%PDF-1.4"));
-    for (const QString& folder : {folder_.path(), output})
+    for (const QString& folder : {folder_.path(), output}) {
         EXPECT_EQ(temporaries(folder), alike.join(", ").toStdString()) << folder.toStdString();
+        const QDir d(folder);
+        struct stat st {};
+        EXPECT_EQ(
+            ::lstat(QFile::encodeName(d.filePath(".bill.pdf.bwtmp-abcdef.part-journal")), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << folder.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(d.filePath(".DATA.db.bwtmp-abcdef.part-journal")));
+    }
 }
 
 // A data folder on a full disk: the program starts, so that the clerk can free room. The disk
