@@ -91,7 +91,7 @@ protected:
     // kills it there; true when it was killed at that point.
     bool killedAsThePaperGoesOut(const QString& child) {
         QProcess p;
-        test::StartChildTest(p, child, folder_.path(), 0,
+        test::StartChildTest(p, child, folder_.path(),
                              {"gdb", "-batch", "-nx", "-ex", "break bw::Printer::DeliverDoc", "-ex",
                               "run", "-ex", "finish", "-ex", "kill", "--args"});
         const bool ended = p.waitForFinished(180000);
