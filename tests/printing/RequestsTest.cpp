@@ -388,6 +388,28 @@ TEST_F(Requests, APdfCutOffByAFullDiskIsRemovedAndTheBillIsNotRecorded) {
     EXPECT_EQ(Bills(), 1);
 }
 
+// The clerk's "bill.pdf" is a symbolic link to a file elsewhere: the print goes to that file,
+// written beside it, and the link stays.
+TEST_F(Requests, APdfPrintedOntoALinkWritesTheFileItLeadsTo) {
+    QTemporaryDir here, elsewhere;
+    const QString real = elsewhere.filePath("shared.pdf"), link = here.filePath("bill.pdf");
+    {
+        QFile old(real);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the bill printed yesterday");
+    }
+    ASSERT_TRUE(QFile::link(real, link));
+    SetBoxValue(Text(1), "张三");
+    ChoosePdf(link, "2");
+    ASSERT_TRUE(PrintBill(true, true));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(PdfPageCount(real), 2);
+    EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"bill.pdf"});
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"shared.pdf"});
+}
+
 // A history larger than the room left on the disk: the batch's rows, which go at its end,
 // find no room there, while its PDF of a few pages does. The database lies on the parent's
 // disk, by a link in its place; the room (28 kB) takes the PDF (about 25 kB) but not the
