@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <memory>
 
 namespace bw {
@@ -23,9 +25,13 @@ namespace {
 
 constexpr char kRequest[] = "show\n";
 constexpr char kAnswer[] = "shown\n";
-// How long the running program waits for the request of a later start that has connected:
-// it sends it at once.
-constexpr int kRequestWaitMs = 500;
+// How long the running program waits for the request of a later start that has connected (it
+// sends it at once): it waits in its event loop, reading what comes as it comes, so that a
+// caller that says nothing, or only part of it, holds up nothing.
+constexpr int kRequestWaitMs = 5000;
+// How many callers may wait at once for their request to come; past that the one that waited
+// longest is let go.
+constexpr int kMostWaitingCallers = 16;
 // How long a later start calls a program that does not take the call (none listens yet, or
 // none of this user on this computer does).
 constexpr int kCallWaitMs = 3000;
@@ -33,12 +39,7 @@ constexpr int kCallWaitMs = 3000;
 // The socket's address: an abstract name (a leading zero byte) made of the user and the
 // folder as the system finds it, so that every spelling of one folder gives one name.
 socklen_t addressOf(const QString& folder, sockaddr_un& address) {
-    const QFileInfo info(folder);
-    QString path = info.canonicalFilePath();
-    if (path.isEmpty()) path = info.absoluteFilePath();
-    const QByteArray name =
-        QByteArray(1, '\0') + "bellweft-" + QByteArray::number(quint64(::getuid())) + '-' +
-        QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex();
+    const QByteArray name = LaterStartAddress(folder);
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
     const auto size = std::min<std::size_t>(std::size_t(name.size()), sizeof address.sun_path);
@@ -71,6 +72,58 @@ QByteArray receive(int fd, std::size_t size, const QDeadlineTimer& deadline) {
     return got;
 }
 
+bool fromThisUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+// A later start that has connected: its request is read as it comes, in the event loop, and
+// answered once whole; a caller that closes, sends anything else or keeps silent too long is
+// let go.
+class Caller {
+public:
+    Caller(int fd, std::function<void(Caller*)> done)
+        : fd_(fd), notifier_(fd, QSocketNotifier::Read), done_(std::move(done)) {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { read(); });
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { done_(this); });
+        timer_.start(kRequestWaitMs);
+    }
+    ~Caller() {
+        notifier_.setEnabled(false);
+        ::close(fd_);
+    }
+    Caller(const Caller&) = delete;
+    Caller& operator=(const Caller&) = delete;
+    // Answers the caller that asked (the window shown first).
+    void answer() {
+        [[maybe_unused]] const ssize_t sent =
+            ::send(fd_, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+    }
+    bool asked() const { return got_ == QByteArrayView(kRequest); }
+
+private:
+    void read() {
+        char buffer[sizeof kRequest];
+        const std::size_t want = sizeof kRequest - 1 - std::size_t(got_.size());
+        const ssize_t n = ::recv(fd_, buffer, want, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n > 0) got_.append(buffer, n);
+        // Closed, failed, something else than the request, or the request whole: done.
+        if (n <= 0 || !QByteArrayView(kRequest).startsWith(got_) || asked()) {
+            notifier_.setEnabled(false);
+            done_(this);
+        }
+    }
+
+    int fd_;
+    QSocketNotifier notifier_;
+    QTimer timer_;
+    QByteArray got_;
+    std::function<void(Caller*)> done_;
+};
+
 class Listener {
 public:
     Listener(int fd, std::function<void()> show)
@@ -79,33 +132,44 @@ public:
     }
     ~Listener() {
         notifier_.setEnabled(false);
+        callers_.clear();
         ::close(fd_);
     }
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
 
 private:
+    // Takes every caller waiting to be taken; none is waited for here.
     void accept() {
-        const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        if (fromThisUser(fd) && receive(fd, sizeof kRequest - 1, QDeadlineTimer(kRequestWaitMs)) ==
-                                    QByteArray(kRequest)) {
-            show_();
-            [[maybe_unused]] const ssize_t sent =
-                ::send(fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+        for (;;) {
+            const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) return;
+            if (!fromThisUser(fd)) {
+                ::close(fd);
+                continue;
+            }
+            if (callers_.size() >= std::size_t(kMostWaitingCallers)) callers_.pop_front();
+            callers_.push_back(std::make_unique<Caller>(fd, [this](Caller* c) { done(c); }));
         }
-        ::close(fd);
     }
-    static bool fromThisUser(int fd) {
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-               peer.uid == ::getuid();
+    // A caller is done: answered when it asked, then let go once its own step has returned.
+    void done(Caller* caller) {
+        const auto it = std::find_if(callers_.begin(), callers_.end(),
+                                     [caller](const auto& c) { return c.get() == caller; });
+        if (it == callers_.end()) return;
+        std::unique_ptr<Caller> owned = std::move(*it);
+        callers_.erase(it);
+        if (owned->asked()) {
+            show_();
+            owned->answer();
+        }
+        QTimer::singleShot(0, [gone = owned.release()] { delete gone; });
     }
 
     int fd_;
     QSocketNotifier notifier_;
     std::function<void()> show_;
+    std::deque<std::unique_ptr<Caller>> callers_;
 };
 
 std::unique_ptr<Listener>& listener() {
@@ -114,6 +178,14 @@ std::unique_ptr<Listener>& listener() {
 }
 
 }  // namespace
+
+QByteArray LaterStartAddress(const QString& folder) {
+    const QFileInfo info(folder);
+    QString path = info.canonicalFilePath();
+    if (path.isEmpty()) path = info.absoluteFilePath();
+    return QByteArray(1, '\0') + "bellweft-" + QByteArray::number(quint64(::getuid())) + '-' +
+           QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex();
+}
 
 bool ListenForLaterStarts(const QString& folder, std::function<void()> show) {
     StopListeningForLaterStarts();

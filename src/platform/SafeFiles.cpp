@@ -98,13 +98,18 @@ bool isTemporaryName(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
+// Whether `path` names a regular file of this user's itself (not a link to one), as `named`.
+bool ownRegularFile(const QByteArray& path, struct stat& named) {
+    return ::lstat(path.constData(), &named) == 0 && S_ISREG(named.st_mode) &&
+           named.st_uid == ::geteuid();
+}
+
 // Removes the file `path` when it is a temporary left behind: a regular file of this user's
-// that nobody holds. A database's journal goes with it.
+// that nobody holds. A database's journal goes with it when it too is a regular file of this
+// user's; anything else of that name (a FIFO, a link, another user's file) stays.
 void removeWhenStale(const QByteArray& path) {
     struct stat named {};
-    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
-        named.st_uid != ::geteuid())
-        return;
+    if (!ownRegularFile(path, named)) return;
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     // Its writer holds the lock until the temporary is put in place or removed: a lock that
@@ -113,7 +118,9 @@ void removeWhenStale(const QByteArray& path) {
     if (::fstat(fd, &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path)) {
         ::unlink(path.constData());
-        ::unlink((path + "-journal").constData());
+        const QByteArray journal = path + "-journal";
+        struct stat journalNamed {};
+        if (ownRegularFile(journal, journalNamed)) ::unlink(journal.constData());
     }
     ::close(fd);
 }
@@ -176,8 +183,24 @@ QString WriteFailureCause(const QString& folder, qint64 bytes) {
     return err ? WriteErrorCause(err, folder) : QString();
 }
 
+QString LinkedFile(const QString& path) {
+    QString file = path;
+    for (int links = 0; links < 40; ++links) {
+        const QByteArray name = QFile::encodeName(file);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+        QByteArray to(qMax<qsizetype>(st.st_size, 255) + 1, Qt::Uninitialized);
+        const ssize_t n = ::readlink(name.constData(), to.data(), size_t(to.size()));
+        if (n <= 0 || n >= to.size()) return file;
+        to.truncate(n);
+        file =
+            QDir::cleanPath(QDir(QFileInfo(file).absolutePath()).filePath(QFile::decodeName(to)));
+    }
+    return path;
+}
+
 QString CreateTemporaryBeside(const QString& target, QString* why, int* error) {
-    const QFileInfo info(target);
+    const QFileInfo info(LinkedFile(target));
     const QString folder = info.absolutePath();
     RemoveStaleTemporaries(folder);
     // No more open to others than the file it is to replace, and for a new file what the
@@ -237,7 +260,7 @@ bool SyncFile(const QString& path) {
 }
 
 bool ReplaceFile(const QString& tmp, const QString& target) {
-    const QByteArray from = QFile::encodeName(tmp), to = QFile::encodeName(target);
+    const QByteArray from = QFile::encodeName(tmp), to = QFile::encodeName(LinkedFile(target));
     // Whoever could read or run the old file can do so with the new one.
     struct stat old {};
     if (::stat(to.constData(), &old) == 0) ::chmod(from.constData(), old.st_mode & 07777);
@@ -261,7 +284,7 @@ namespace {
 
 // Why writing `bytes` bytes in place of `target` failed, as the user is told.
 QString failureOf(const QString& target, qint64 bytes) {
-    const QString cause = WriteFailureCause(QFileInfo(target).absolutePath(), bytes);
+    const QString cause = WriteFailureCause(QFileInfo(LinkedFile(target)).absolutePath(), bytes);
     return cause.isEmpty() ? QStringLiteral("写入“%1”时出错").arg(native(target)) : cause;
 }
 
@@ -285,7 +308,7 @@ SafeFileWriter::~SafeFileWriter() {
 void SafeFileWriter::fail(Step step, int error) {
     if (failed_ != Step::None) return;
     failed_ = step;
-    const QString folder = QFileInfo(target_).absolutePath();
+    const QString folder = QFileInfo(LinkedFile(target_)).absolutePath();
     if (step == Step::Place) {
         cause_ =
             QStringLiteral("“%1”无法替换：%2").arg(native(target_), WriteErrorCause(error, folder));
@@ -395,7 +418,7 @@ bool CopyFileSafely(const QString& from, const QString& to, QString* why) {
     RemoveTemporary(tmp);
     if (why)
         *why = QStringLiteral("“%1”无法替换：%2")
-                   .arg(native(to), WriteErrorCause(err, QFileInfo(to).absolutePath()));
+                   .arg(native(to), WriteErrorCause(err, QFileInfo(LinkedFile(to)).absolutePath()));
     return false;
 }
 

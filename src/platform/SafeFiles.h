@@ -25,13 +25,20 @@ QString WriteFailureCause(const QString& folder, qint64 bytes);
 // a folder that takes no files (not writable, read-only, missing).
 QString WriteErrorCause(int error, const QString& folder, bool* folderShut = nullptr);
 
+// The file a write to `path` lands on: where its symbolic links lead, link after link (a
+// relative link read from its own folder), even to a file not there yet; `path` itself when
+// it is no link, or after 40 links (a loop). Every writer here writes there, beside that
+// file, so that a clerk's link keeps pointing to the file written.
+QString LinkedFile(const QString& path);
+
 // A new empty file with a unique name in the folder of `target` (hidden,
 // ".NAME.bwtmp-XXXXXX.part"), made as any new file is (0666 less the umask). The process holds
 // it under an exclusive lock of the system's (flock) until ReplaceFile puts it in place or
 // RemoveTemporary removes it, so that a temporary no process holds is known to be left behind
 // by a write that never ended; those left in the folder, of any file, are removed first. ""
 // when the folder cannot be written; `why` then receives the reason, and `error` (when given)
-// the system's error (errno) that refused the file.
+// the system's error (errno) that refused the file. A `target` that is a symbolic link stands
+// for the file it leads to (LinkedFile): the temporary is made beside that file.
 QString CreateTemporaryBeside(const QString& target, QString* why = nullptr, int* error = nullptr);
 
 // The name a temporary of CreateTemporaryBeside for a file named `fileName` takes, with "XXXXXX"
@@ -53,8 +60,9 @@ bool SyncFile(const QString& path);
 
 // Puts `tmp` in place of `target` in one step (a rename within the folder): readers see the
 // old or the new file, never a half-written one and never none. The new file keeps the mode
-// of the one it replaces. False, both left as they were, when the rename failed; a temporary
-// put in place is no longer held.
+// of the one it replaces. A `target` that is a symbolic link stays one: the file it leads to
+// is replaced (LinkedFile). False, both left as they were, when the rename failed; a
+// temporary put in place is no longer held.
 bool ReplaceFile(const QString& tmp, const QString& target);
 
 // Puts `tmp` in place of `target` only when there is no `target` yet, in one step. False,

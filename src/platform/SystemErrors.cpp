@@ -8,8 +8,9 @@ QString SystemErrorInWords(int error) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
-        case EFBIG:  // past the largest file the system lets this program write
             return QStringLiteral("磁盘空间已满");
+        case EFBIG:  // past the largest file the disk's file system holds (4 GB on FAT32)
+            return QStringLiteral("文件太大，超出了该磁盘文件系统的上限");
         case EACCES:
         case EPERM:
             return QStringLiteral("没有权限");

@@ -136,7 +136,9 @@ TEST(FullDisk, DISABLED_ChildWritesATextFileCompactsAndCreates) {
 }
 
 TEST(FullDisk, AFailedWriteCompactionOrCreationKeepsTheOldFileAndLeavesNothingBehind) {
-    QTemporaryDir dir;
+    test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    const QDir dir(disk.path());
     const QString db = dir.filePath(kDatabaseFileName);
     ASSERT_TRUE(CreateDatabase(db));
     {
@@ -156,7 +158,7 @@ TEST(FullDisk, AFailedWriteCompactionOrCreationKeepsTheOldFileAndLeavesNothingBe
     // database more than that.
     QString output;
     EXPECT_TRUE(test::RunFullDiskChild("FullDisk.DISABLED_ChildWritesATextFileCompactsAndCreates",
-                                       16 * 1024, dir.path(), &output))
+                                       disk, 16 * 1024, &output))
         << output.toStdString();
     EXPECT_EQ(readBytes(dir.filePath("list.vfm")), "old list");
     EXPECT_EQ(readBytes(db), before);

@@ -396,13 +396,14 @@ TEST_F(FormatFile, DISABLED_ChildExportsOnAFullDisk) {
 }
 
 TEST_F(FormatFile, AnExportThatCannotCopyThePictureKeepsTheOldFiles) {
-    const QString out = folder_.file("out");
-    QDir().mkpath(out);
+    test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    const QString out = disk.path();
     writeBytes(out + "/发票样例.vfm", "old format");
     writeBytes(out + "/发票样例.jpg", "old picture");
     QString output;
-    EXPECT_TRUE(test::RunFullDiskChild("FormatFile.DISABLED_ChildExportsOnAFullDisk", 16 * 1024,
-                                       out, &output))
+    EXPECT_TRUE(test::RunFullDiskChild("FormatFile.DISABLED_ChildExportsOnAFullDisk", disk,
+                                       16 * 1024, &output))
         << output.toStdString();
     EXPECT_EQ(fileBytes(out + "/发票样例.vfm"), "old format");
     EXPECT_EQ(fileBytes(out + "/发票样例.jpg"), "old picture");

@@ -229,11 +229,12 @@ TEST_F(NewVersionCheck, ACheckDuringADownloadIsLeftForLaterAndTheDownloadEndsInT
     EXPECT_EQ(NewVersionState(), "3.07");
 }
 
-// The Temp folder on a disk with room for a few hundred bytes: the download fails with a
-// message that names the full disk, and nothing is imported or left in Temp.
+// The Temp folder on a full disk (a link to the parent's): the download fails with a message
+// that names the full disk, and nothing is imported or left in Temp.
 TEST_F(WebFormats, DISABLED_ChildDownloadsOnAFullDisk) {
     const QString temp = QDir(AppPath()).filePath("Temp");
-    QDir().mkpath(temp);
+    QDir(temp).removeRecursively();
+    ASSERT_TRUE(QFile::link(test::ChildFolder(), temp));
     test::ScriptedAnswers answers;
     ASSERT_TRUE(test::FillTheDisk());
     EXPECT_FALSE(DownInputFmt("样本", "/f/样本.vfm", "/p/样本.jpg"));
@@ -246,9 +247,11 @@ TEST_F(WebFormats, DISABLED_ChildDownloadsOnAFullDisk) {
 }
 
 TEST_F(WebFormats, ADownloadThatCannotBeWrittenIsAFailureNamingTheCause) {
-    QTemporaryDir unused;
+    test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
     QString output;
-    EXPECT_TRUE(test::RunFullDiskChild("WebFormats.DISABLED_ChildDownloadsOnAFullDisk", 512,
-                                       unused.path(), &output))
+    EXPECT_TRUE(
+        test::RunFullDiskChild("WebFormats.DISABLED_ChildDownloadsOnAFullDisk", disk, 0, &output))
         << output.toStdString();
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }

@@ -213,13 +213,14 @@ TEST(XlsReader, ErrorNumbers) {
     EXPECT_EQ(book.cellText(0, 1, 257, &t), kXlsOutOfRange);
 }
 
-// The writer's file read back, 30,002 rows: the import's limit and row numbers beyond a
-// 16-bit counter's comfort.
+// The writer's file read back, 32,770 rows: past the import's limit of 30,002 and past the
+// rows a signed 16-bit counter holds (32,767).
 TEST(XlsReader, ReadsBackTheWritersLongSheet) {
     QTemporaryDir dir;
     XlsSheetContent s;
     s.name = QStringLiteral("Bellweft打印历史数据");
-    for (int r = 0; r < 30002; ++r)
+    const int rows = 32770;
+    for (int r = 0; r < rows; ++r)
         s.rows << QStringList{QString::number(r + 1), QStringLiteral("名称%1\t").arg(r % 97),
                               r % 5 ? QString() : QStringLiteral("x")};
     s.headerRows = {0};
@@ -228,11 +229,11 @@ TEST(XlsReader, ReadsBackTheWritersLongSheet) {
     XlsWorkbook book;
     ASSERT_EQ(book.open(path), 0);
     ASSERT_EQ(book.worksheetIndex(s.name), 0);
-    for (int r : {1, 2, 32767, 30001, 30002}) {
-        if (r > 30002) continue;
+    for (int r : {1, 2, 30001, 30002, 30003, 32767, 32768, 32769, rows}) {
+        SCOPED_TRACE(r);
         EXPECT_EQ(Text(book, 0, r, 1), QString::number(r));
         EXPECT_EQ(Text(book, 0, r, 2), QStringLiteral("名称%1\t").arg((r - 1) % 97));
         EXPECT_EQ(Text(book, 0, r, 3), (r - 1) % 5 ? QString() : QStringLiteral("x"));
     }
-    EXPECT_EQ(Text(book, 0, 30003, 1), QString());
+    EXPECT_EQ(Text(book, 0, rows + 1, 1), QString());
 }

@@ -496,10 +496,11 @@ TEST_F(LabelPdf, AFileCutOffAtTheThirdCopyLeavesNothingAndSaysWhere) {
     for (int k = 0; k < 3; ++k) third = data.indexOf("/Type /Page\n", third + 1);
     ASSERT_GT(third, 0);
     // The disk fills up inside the third copy: the second page's first copy.
-    QTemporaryDir full;
+    SmallDisk full;
+    if (!full.mounted()) GTEST_SKIP() << full.why().toStdString();
     QString output;
-    EXPECT_TRUE(RunFullDiskChild("LabelPdf.DISABLED_ChildPrintsLabelsOnAFullDisk", third + 64,
-                                 full.path(), &output))
+    EXPECT_TRUE(RunFullDiskChild("LabelPdf.DISABLED_ChildPrintsLabelsOnAFullDisk", full, third + 64,
+                                 &output))
         << output.toStdString();
     EXPECT_EQ(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

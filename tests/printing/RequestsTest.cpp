@@ -363,18 +363,18 @@ TEST_F(Requests, DISABLED_ChildPrintsOnAFullDisk) {
 TEST_F(Requests, APdfCutOffByAFullDiskIsRemovedAndTheBillIsNotRecorded) {
     // The PDF of three copies needs more than 4 kB: the disk is full after 4 kB.
     // An older file of that name stays as it was.
-    QTemporaryDir full;
+    SmallDisk full;
+    if (!full.mounted()) GTEST_SKIP() << full.why().toStdString();
     {
-        QFile old(QDir(full.path()).filePath("bill.pdf"));
+        QFile old(full.file("bill.pdf"));
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("the bill printed yesterday");
     }
     QString output;
-    EXPECT_TRUE(
-        RunFullDiskChild("Requests.DISABLED_ChildPrintsOnAFullDisk", 4096, full.path(), &output))
+    EXPECT_TRUE(RunFullDiskChild("Requests.DISABLED_ChildPrintsOnAFullDisk", full, 4096, &output))
         << output.toStdString();
     EXPECT_EQ(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bill.pdf"});
-    QFile old(QDir(full.path()).filePath("bill.pdf"));
+    QFile old(full.file("bill.pdf"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "the bill printed yesterday");
 
@@ -389,8 +389,32 @@ TEST_F(Requests, APdfCutOffByAFullDiskIsRemovedAndTheBillIsNotRecorded) {
     EXPECT_EQ(Bills(), 1);
 }
 
+// The clerk's "bill.pdf" is a symbolic link to a file elsewhere: the print goes to that file,
+// written beside it, and the link stays.
+TEST_F(Requests, APdfPrintedOntoALinkWritesTheFileItLeadsTo) {
+    QTemporaryDir here, elsewhere;
+    const QString real = elsewhere.filePath("shared.pdf"), link = here.filePath("bill.pdf");
+    {
+        QFile old(real);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the bill printed yesterday");
+    }
+    ASSERT_TRUE(QFile::link(real, link));
+    SetBoxValue(Text(1), "张三");
+    ChoosePdf(link, "2");
+    ASSERT_TRUE(PrintBill(true, true));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(PdfPageCount(real), 2);
+    EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"bill.pdf"});
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"shared.pdf"});
+}
+
 // A history larger than the room left on the disk: the batch's rows, which go at its end,
-// find no room there, while its PDF of a few pages does.
+// find no room there, while its PDF of a few pages does. The database lies on the parent's
+// disk, by a link in its place; the room (28 kB) takes the PDF (about 25 kB) but not the
+// batch's rows with their journal.
 TEST_F(Requests, DISABLED_ChildPrintsABatchOnAFullDisk) {
     ASSERT_FALSE(ChildFolder().isEmpty());
     {
@@ -400,6 +424,10 @@ TEST_F(Requests, DISABLED_ChildPrintsABatchOnAFullDisk) {
                                    {id, QString(1000, u'x')}));
         ASSERT_TRUE(t.Commit());
     }
+    const QString db = DatabasePath(), onDisk = QDir(ChildFolder()).filePath("DATA.db");
+    CloseDatabase();
+    ASSERT_TRUE(QFile::rename(db, onDisk) || (QFile::copy(db, onDisk) && QFile::remove(db)));
+    ASSERT_TRUE(QFile::link(onDisk, db));
     Batch({"甲", "乙", "丙"}, {"1", "2", "3"});
     ScriptedAnswers answers;
     ChoosePdf(QDir(ChildFolder()).filePath("batch.pdf"));
@@ -412,12 +440,13 @@ TEST_F(Requests, DISABLED_ChildPrintsABatchOnAFullDisk) {
 }
 
 TEST_F(Requests, ABatchWhoseRecordsFindNoRoomIsNotPrintedAtAll) {
-    QTemporaryDir full;
+    SmallDisk full(32 << 20);
+    if (!full.mounted()) GTEST_SKIP() << full.why().toStdString();
     QString output;
-    EXPECT_TRUE(RunFullDiskChild("Requests.DISABLED_ChildPrintsABatchOnAFullDisk", 512 * 1024,
-                                 full.path(), &output))
+    EXPECT_TRUE(RunFullDiskChild("Requests.DISABLED_ChildPrintsABatchOnAFullDisk", full, 28 * 1024,
+                                 &output))
         << output.toStdString();
-    EXPECT_EQ(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_EQ(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DATA.db"});
 }
 
 TEST_F(Requests, ABillTheHistoryCannotTakeIsNotPrinted) {

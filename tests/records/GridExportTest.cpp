@@ -97,6 +97,33 @@ TEST(GridExport, AnExportLeavesTheClerksFilesBesideItAlone) {
               QStringList({"账单.csv", "账单.csv.TMP", "账单.xls", "账单.xls.TMP"}));
 }
 
+// The clerk's "账单.csv" is a symbolic link to a file elsewhere: the export updates that file
+// and the link stays.
+TEST(GridExport, ACsvExportOntoALinkUpdatesTheFileItLeadsTo) {
+    Grid g;
+    Fill(g);
+    test::TempDataFolder folder;
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath("共享账单.csv"), link = folder.file("账单.csv");
+    {
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_TRUE(QFile::link(real, link));
+    ScriptedAnswers answers;
+    answers << link << int(dlg::Yes);
+    EXPECT_TRUE(ExportGrid(g, "sheet"));
+    EXPECT_EQ(answers.messages(), QStringList{"该文件已存在，是否覆盖？"});
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    EXPECT_EQ(ReadAll(real), CsvExportBytes(VisibleGridCells(g)));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"共享账单.csv"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"账单.csv"});
+}
+
 TEST(GridExport, TheFileQuestionsDecideWhatIsWritten) {
     const struct {
         const char* name;
@@ -175,19 +202,20 @@ TEST(GridExport, DISABLED_ChildExportsOnAFullDisk) {
 }
 
 TEST(GridExport, AFailedWriteLeavesTheOldFileAndSaysSo) {
-    test::TempDataFolder folder;
+    test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
     for (const char* name : {"keep.csv", "keep.xls"}) {
-        QFile f(folder.file(name));
+        QFile f(disk.file(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
     QString output;
-    EXPECT_TRUE(test::RunFullDiskChild("GridExport.DISABLED_ChildExportsOnAFullDisk", 8 * 1024,
-                                       folder.path(), &output))
+    EXPECT_TRUE(test::RunFullDiskChild("GridExport.DISABLED_ChildExportsOnAFullDisk", disk,
+                                       8 * 1024, &output))
         << output.toStdString();
-    EXPECT_EQ(ReadAll(folder.file("keep.csv")), "old");
-    EXPECT_EQ(ReadAll(folder.file("keep.xls")), "old");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(ReadAll(disk.file("keep.csv")), "old");
+    EXPECT_EQ(ReadAll(disk.file("keep.xls")), "old");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"keep.csv", "keep.xls"}));
 }
 
@@ -196,8 +224,9 @@ TEST(GridExport, TheWorkbookReadsBackInXlrd) {
     Fill(g);
     test::TempDataFolder folder;
     const QString path = folder.file("out.xls");
-    if (!WriteGridWorkbook(path, GridWorkbookSheet(g, "Bellweft打印历史数据")))
-        GTEST_SKIP() << "no workbook writer in this build";
+    QString why;
+    ASSERT_TRUE(WriteGridWorkbook(path, GridWorkbookSheet(g, "Bellweft打印历史数据"), &why))
+        << why.toStdString();
     const GridSheet sheet = GridWorkbookSheet(g, "Bellweft打印历史数据");
     EXPECT_EQ(sheet.columnWidths,
               QList<int>({Grid::kDefaultColWidth / 123, 10, Grid::kDefaultColWidth / 123}));

@@ -432,10 +432,14 @@ TEST_F(FormatOperations, ContentsThatCannotBeKeptAreReported) {
     ASSERT_TRUE(ExecuteSql("ALTER TABLE 旧表 RENAME TO 默认"));
 }
 
-// In a child process: replacing the picture on a disk that fills up.
+// In a child process: replacing the picture on a disk that fills up (the picture lies on the
+// parent's disk, by a link in its place).
 TEST_F(FormatOperations, DISABLED_ChildReplacesThePictureOnAFullDisk) {
     const QString picture = BackgroundPicturePath(kSampleDepositSlip);
-    writePicture(picture, Qt::green);
+    const QString onDisk = QDir(test::ChildFolder()).filePath("picture.jpg");
+    writePicture(onDisk, Qt::green);
+    QFile::remove(picture);
+    ASSERT_TRUE(QFile::link(onDisk, picture));
     const QByteArray old = [&] {
         QFile f(picture);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -461,15 +465,17 @@ TEST_F(FormatOperations, DISABLED_ChildReplacesThePictureOnAFullDisk) {
               "底图没有换成“" + chosen + "”（磁盘空间已满），原有底图未作改动！");
     EXPECT_EQ(QDir(folder_.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden),
               QStringList{});
+    EXPECT_TRUE(QFileInfo(picture).isSymLink());
 }
 
 TEST(FullDiskPicture, TheOldPictureStaysUntilTheNewOneIsWhole) {
-    QTemporaryDir unused;
+    test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
     QString output;
-    EXPECT_TRUE(
-        test::RunFullDiskChild("FormatOperations.DISABLED_ChildReplacesThePictureOnAFullDisk",
-                               64 * 1024, unused.path(), &output))
+    EXPECT_TRUE(test::RunFullDiskChild(
+        "FormatOperations.DISABLED_ChildReplacesThePictureOnAFullDisk", disk, 64 * 1024, &output))
         << output.toStdString();
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.jpg"});
 }
 
 // A FIFO in the place of the picture of the format the program opens on.

@@ -112,8 +112,7 @@ protected:
         if (!before)
             gdb << "-ex"
                 << "finish";
-        test::StartChildTest(p, child, folder_.path(), 0,
-                             gdb + QStringList{"-ex", "kill", "--args"});
+        test::StartChildTest(p, child, folder_.path(), gdb + QStringList{"-ex", "kill", "--args"});
         const bool ended = p.waitForFinished(180000);
         output_ = QString::fromUtf8(p.readAll());
         return ended &&

@@ -116,7 +116,7 @@ TEST_F(PrinterChoice, APdfFolderThatTakesNoFileIsNamedWithItsCause) {
         GTEST_SKIP() << "no mount namespace here for a read-only folder";
     QString output;
     EXPECT_TRUE(test::RunChildTest("PrinterChoiceChild.DISABLED_PrintsIntoAReadOnlyFolder",
-                                   folder_.path(), &output, 0,
+                                   folder_.path(), &output,
                                    unshare + QStringList{script, "sh", folder_.path()}))
         << output.toStdString();
 }

@@ -105,11 +105,10 @@ TEST(ProgramChild, DISABLED_PrintsAPdfIntoItsFolderAndStalls) {
     });
 }
 
-// A start on the parent's data folder with a full disk: a file system without room, or else a
-// file-size limit of one byte.
+// A start on the parent's data folder on a full disk.
 TEST(ProgramChild, DISABLED_StartsOnAFullDisk) {
     const QString folder = test::ChildFolder();
-    const bool byFileLimit = test::FillTheDisk();
+    ASSERT_TRUE(test::FillTheDisk());
     test::ScriptedAnswers answers;
     ASSERT_TRUE(mainOn(folder));
     EXPECT_NE(TheMainWindow(), nullptr);
@@ -118,7 +117,6 @@ TEST(ProgramChild, DISABLED_StartsOnAFullDisk) {
     EXPECT_EQ(QFileInfo(InstanceLockPath()).size(), 0);
     InstanceLock other;
     EXPECT_EQ(other.TryLock(InstanceLockPath()), InstanceLock::Result::HeldElsewhere);
-    if (byFileLimit) return;
     // No file left to make: the lock file is named with the cause.
     ReleaseInstanceLock();
     for (int i = 0; QFile(QDir(folder).filePath(QString::number(i))).open(QIODevice::WriteOnly);)
@@ -328,7 +326,7 @@ TEST_F(OnDisk, AnExportCutOffByAKillLeavesNothingPastTheNextStart) {
         return true;
     };
     QProcess child;
-    test::StartChildTest(child, "ProgramChild.DISABLED_ExportsTheBatchGrid", folder_.path(), 0,
+    test::StartChildTest(child, "ProgramChild.DISABLED_ExportsTheBatchGrid", folder_.path(),
                          {"gdb", "-batch", "-nx", "-ex", "break bw::SafeFileWriter::Commit", "-ex",
                           "run", "-ex", "kill", "--args"});
     ASSERT_TRUE(child.waitForFinished(180000));
@@ -351,7 +349,8 @@ TEST_F(OnDisk, AnExportCutOffByAKillLeavesNothingPastTheNextStart) {
 }
 
 // Files that only look like temporaries stay, through a start and a write beside them: a
-// clerk's draft, FIFOs, a link, another user's file; a stale temporary of the program's goes.
+// clerk's draft, FIFOs, a link, another user's file, a FIFO named like a stale temporary's
+// journal; a stale temporary of the program's goes, with its journal.
 TEST_F(OnDisk, OnlyTheProgramsOwnTemporariesAreRemoved) {
     QStringList alike{".fifo.abcdef.part", ".fifo.bwtmp-abcdef.part", ".link.bwtmp-abcdef.part",
                       ".notes.draft1.part"};
@@ -363,7 +362,11 @@ TEST_F(OnDisk, OnlyTheProgramsOwnTemporariesAreRemoved) {
         const auto path = [&d](const char* name) { return QFile::encodeName(d.filePath(name)); };
         for (const char* name : {".notes.draft1.part", ".bill.pdf.bwtmp-abcdef.part"})
             ASSERT_TRUE(QFile(d.filePath(name)).open(QIODevice::WriteOnly));
-        for (const char* fifo : {".fifo.abcdef.part", ".fifo.bwtmp-abcdef.part"})
+        for (const char* name :
+             {".DATA.db.bwtmp-abcdef.part", ".DATA.db.bwtmp-abcdef.part-journal"})
+            ASSERT_TRUE(QFile(d.filePath(name)).open(QIODevice::WriteOnly));
+        for (const char* fifo : {".fifo.abcdef.part", ".fifo.bwtmp-abcdef.part",
+                                 ".bill.pdf.bwtmp-abcdef.part-journal"})
             ASSERT_EQ(::mkfifo(path(fifo).constData(), 0600), 0);
         ASSERT_EQ(::symlink(".notes.draft1.part", path(".link.bwtmp-abcdef.part").constData()), 0);
         if (alike.size() == 5) {
@@ -373,35 +376,28 @@ TEST_F(OnDisk, OnlyTheProgramsOwnTemporariesAreRemoved) {
     }
     ASSERT_NE(start(), nullptr);
     ASSERT_TRUE(WriteFileSafely(output + "/bill.pdf", "%PDF-1.4"));
-    for (const QString& folder : {folder_.path(), output})
+    for (const QString& folder : {folder_.path(), output}) {
         EXPECT_EQ(temporaries(folder), alike.join(", ").toStdString()) << folder.toStdString();
+        const QDir d(folder);
+        struct stat st {};
+        EXPECT_EQ(
+            ::lstat(QFile::encodeName(d.filePath(".bill.pdf.bwtmp-abcdef.part-journal")), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << folder.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(d.filePath(".DATA.db.bwtmp-abcdef.part-journal")));
+    }
 }
 
-// A data folder on a full disk: the program starts, so that the clerk can free room. The disk
-// is a file system of the child's own (a full tmpfs in a mount namespace of its own) where
-// the machine allows one; else the file-size limit fills it.
+// A data folder on a full disk: the program starts, so that the clerk can free room. The data
+// folder is copied onto a disk of the test's own, which the child fills up.
 TEST_F(OnDisk, TheProgramStartsOnAFullDisk) {
+    test::SmallDisk disk(4 << 20, 100);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
     ASSERT_NE(start(), nullptr);
     ReleaseInstanceLock();
-    const char* child = "ProgramChild.DISABLED_StartsOnAFullDisk";
-    QTemporaryDir mount;
-    const QStringList unshare{"unshare", ::geteuid() == 0 ? "-m" : "-rm", "sh", "-c"};
-    const QString tmpfs = "mount -t tmpfs -o size=4m,nr_inodes=100 bw \"$1\"";
+    ASSERT_EQ(QProcess::execute("cp", {"-a", folder_.path() + "/.", disk.path()}), 0);
     QString output;
-    if (QProcess::execute(unshare[0], unshare.mid(1) + QStringList{tmpfs, "sh", mount.path()}) ==
-        0) {
-        // The data folder copied onto it, then the rest filled up.
-        const QString fill = tmpfs + " && cp -a \"$2\"/. \"$1\" && { cat /dev/zero > \"$1/fill\";" +
-                             " shift 2; exec \"$@\"; }";
-        EXPECT_TRUE(
-            test::RunChildTest(child, mount.path(), &output, 0,
-                               unshare + QStringList{fill, "sh", mount.path(), folder_.path()}))
-            << output.toStdString();
-    } else {
-        std::cerr << "No mount namespace here: the disk is filled by the file-size limit.\n";
-        EXPECT_TRUE(test::RunFullDiskChild(child, 1, folder_.path(), &output))
-            << output.toStdString();
-    }
+    EXPECT_TRUE(test::RunFullDiskChild("ProgramChild.DISABLED_StartsOnAFullDisk", disk, 0, &output))
+        << output.toStdString();
 }
 
 TEST_F(OnDisk, TheEventLoopEndingWithTheWindowOpenEndsTheProgramCleanly) {

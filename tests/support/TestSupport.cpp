@@ -1,8 +1,9 @@
 #include "TestSupport.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -10,9 +11,10 @@
 #include <QFile>
 #include <QProcess>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -129,19 +131,17 @@ QString ArtifactDir() {
 }
 
 namespace {
-const char* const kLimitVar = "BW_CHILD_FILE_LIMIT";
 const char* const kFolderVar = "BW_CHILD_FOLDER";
-rlimit& savedLimit() {
-    static rlimit saved{RLIM_INFINITY, RLIM_INFINITY};
-    return saved;
-}
-}  // namespace
+const char* const kRoomVar = "BW_CHILD_ROOM";
+const char* const kFillerVar = "BW_CHILD_FILLER";
 
-void StartChildTest(QProcess& child, const QString& testName, const QString& folder,
-                    qint64 fileLimit, const QStringList& under) {
+void startChild(QProcess& child, const QString& testName, const QString& folder,
+                const QStringList& under, const QProcessEnvironment& more) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kLimitVar), QString::number(fileLimit));
     env.insert(QString::fromLatin1(kFolderVar), folder);
+    env.remove(QString::fromLatin1(kRoomVar));
+    env.remove(QString::fromLatin1(kFillerVar));
+    env.insert(more);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     const QStringList command{QCoreApplication::applicationFilePath(),
@@ -153,15 +153,34 @@ void StartChildTest(QProcess& child, const QString& testName, const QString& fol
         child.start(under.first(), under.mid(1) + command);
 }
 
-bool RunChildTest(const QString& testName, const QString& folder, QString* output, qint64 fileLimit,
-                  const QStringList& under) {
+bool runChild(const QString& testName, const QString& folder, QString* output,
+              const QStringList& under, const QProcessEnvironment& more) {
     QProcess child;
-    StartChildTest(child, testName, folder, fileLimit, under);
+    startChild(child, testName, folder, under, more);
     const bool finished = child.waitForFinished(120000);
     const QString out = QString::fromUtf8(child.readAll());
     if (output) *output = out;
     return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
            out.contains(QLatin1String("[  PASSED  ] 1 test"));
+}
+
+// The bytes free for an ordinary user on the file system holding `path`, or -1.
+qint64 freeBytes(const QByteArray& path, qint64* block = nullptr) {
+    struct statvfs fs {};
+    if (::statvfs(path.constData(), &fs) != 0) return -1;
+    if (block) *block = qint64(fs.f_frsize);
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+}
+}  // namespace
+
+void StartChildTest(QProcess& child, const QString& testName, const QString& folder,
+                    const QStringList& under) {
+    startChild(child, testName, folder, under, {});
+}
+
+bool RunChildTest(const QString& testName, const QString& folder, QString* output,
+                  const QStringList& under) {
+    return runChild(testName, folder, output, under, {});
 }
 
 QString ChildFolder() {
@@ -176,19 +195,82 @@ double PeakMegabytes() {
     return 0;
 }
 
+SmallDisk::SmallDisk(qint64 bytes, int files) {
+    if (!dir_.isValid()) {
+        why_ = QStringLiteral("no temporary folder for the disk");
+        return;
+    }
+    const QByteArray point = QFile::encodeName(dir_.filePath(QStringLiteral("disk")));
+    if (::mkdir(point.constData(), 0700) != 0) {
+        why_ = QStringLiteral("no folder to mount the disk on");
+        return;
+    }
+    const QByteArray options =
+        "size=" + QByteArray::number(bytes) + ",nr_inodes=" + QByteArray::number(files);
+    if (::mount("bellweft-test", point.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) != 0) {
+        const int error = errno;
+        why_ = QStringLiteral(
+                   "a small file system cannot be mounted here (%1): the full-disk "
+                   "tests need root, as CI runs them")
+                   .arg(QString::fromLocal8Bit(std::strerror(error)));
+        return;
+    }
+    mounted_ = true;
+    if (!QDir().mkpath(path())) why_ = QStringLiteral("no folder on the disk");
+}
+
+SmallDisk::~SmallDisk() {
+    if (!mounted_) return;
+    const QByteArray point = QFile::encodeName(dir_.filePath(QStringLiteral("disk")));
+    // A process still at work in it (a child left running) does not keep it mounted.
+    if (::umount2(point.constData(), 0) != 0) ::umount2(point.constData(), MNT_DETACH);
+}
+
+QString SmallDisk::path() const {
+    return dir_.filePath(QStringLiteral("disk/folder"));
+}
+
+QString SmallDisk::fillerPath() const {
+    return dir_.filePath(QStringLiteral("disk/filler"));
+}
+
+bool RunFullDiskChild(const QString& testName, const SmallDisk& disk, qint64 room,
+                      QString* output) {
+    QProcessEnvironment more;
+    more.insert(QString::fromLatin1(kRoomVar), QString::number(room));
+    more.insert(QString::fromLatin1(kFillerVar), disk.fillerPath());
+    return runChild(testName, disk.path(), output, {}, more);
+}
+
 bool FillTheDisk() {
     bool ok = false;
-    const qint64 bytes = qEnvironmentVariable(kLimitVar).toLongLong(&ok);
-    if (!ok || bytes <= 0) return false;
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &savedLimit());
-    rlimit limit = savedLimit();
-    limit.rlim_cur = rlim_t(bytes);
-    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    const qint64 room = qEnvironmentVariable(kRoomVar).toLongLong(&ok);
+    const QByteArray filler = QFile::encodeName(qEnvironmentVariable(kFillerVar));
+    if (!ok || room < 0 || filler.isEmpty()) return false;
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    qint64 block = 0;
+    const qint64 free = freeBytes(filler, &block);
+    const qint64 keep = block > 0 ? (room + block - 1) / block * block : room;
+    if (free > keep) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        ::fallocate(fd, 0, st.st_size, free - keep);
+    }
+    // A file system that allocates no room ahead is filled by writing.
+    const QByteArray zeros(int(std::max<qint64>(block, 4096)), '\0');
+    for (qint64 left = freeBytes(filler); left > keep; left = freeBytes(filler))
+        if (::write(fd, zeros.constData(), size_t(std::min<qint64>(left - keep, zeros.size()))) <=
+            0)
+            break;
+    ::close(fd);
+    return freeBytes(filler) <= keep;
 }
 
 void FreeTheDisk() {
-    setrlimit(RLIMIT_FSIZE, &savedLimit());
+    const QByteArray filler = QFile::encodeName(qEnvironmentVariable(kFillerVar));
+    if (!filler.isEmpty()) ::unlink(filler.constData());
 }
 
 }  // namespace bw::test

@@ -79,15 +79,14 @@ QString ArtifactDir();
 // ---- Tests in a process of their own -------------------------------------------------------
 
 // Starts this test program again in `child` with one (DISABLED_) test of its own
-// ("Suite.DISABLED_Name") working in `folder`, its files limited to `fileLimit` bytes once it
-// calls FillTheDisk (0: no limit). With `under` (a command and its arguments) the command
-// runs instead, with the test program's command line after its own arguments.
+// ("Suite.DISABLED_Name") working in `folder`. With `under` (a command and its arguments) the
+// command runs instead, with the test program's command line after its own arguments.
 void StartChildTest(QProcess& child, const QString& testName, const QString& folder,
-                    qint64 fileLimit = 0, const QStringList& under = {});
+                    const QStringList& under = {});
 // Runs it to its end: true when it ran that test, its checks passed and it exited normally
 // with 0 (a crash at its exit fails); `output` receives what it printed.
 bool RunChildTest(const QString& testName, const QString& folder, QString* output = nullptr,
-                  qint64 fileLimit = 0, const QStringList& under = {});
+                  const QStringList& under = {});
 // In that child: the folder given by the parent ("" when not a child).
 QString ChildFolder();
 // The peak of this process's resident memory so far (VmHWM), in megabytes.
@@ -95,23 +94,46 @@ double PeakMegabytes();
 
 // ---- A disk that fills up -----------------------------------------------------------------
 //
-// The file-size limit of a process makes every write past `bytes` fail as on a full disk.
-// Because the limit cannot be set on one thread alone, the test that needs it runs in a
-// child process: the parent starts this test program again with one (DISABLED_) test of its
-// own and a folder to work in, the child applies the limit at the moment the disk should be
-// full, checks what it sees and exits; the parent then checks what is on the disk.
+// A real file system of the test's own, small, that a filler file fills at the moment the
+// test chooses, so that writes meet what they meet on a full disk (ENOSPC). The test makes
+// the disk and works in its folder; the code under test runs in a child process (the parent
+// starts this test program again with one DISABLED_ test of its own), which fills the disk,
+// checks what it sees and exits; the parent then checks what is on the disk. Tests run in
+// parallel: each has a disk of its own.
 
-// Runs the named test ("Suite.DISABLED_Name") in a child process that may apply a file-size
-// limit of `bytes` and works in `folder`. True when the child ran that test and its checks
-// passed; `output` receives what it printed.
-inline bool RunFullDiskChild(const QString& testName, qint64 bytes, const QString& folder,
-                             QString* output = nullptr) {
-    return RunChildTest(testName, folder, output, bytes);
-}
-// In that child: from now on no file may grow past the limit; SIGXFSZ is ignored, so the
-// write fails with EFBIG instead of ending the process. False when not a child.
+// A tmpfs of `bytes` (and `files` files and folders at most) mounted under a temporary folder
+// of its own, unmounted and removed when the object goes, whatever the test did. Mounting
+// needs root (as CI runs the tests): elsewhere mounted() is false and why() says why, for the
+// test to skip.
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes = 16 << 20, int files = 1000);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    QString why() const { return why_; }
+    // The folder on the disk where the test works (empty at first).
+    QString path() const;
+    QString file(const QString& name) const { return path() + u'/' + name; }
+    // Where FillTheDisk puts its filler: on the disk, outside path().
+    QString fillerPath() const;
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+    QString why_;
+};
+
+// Runs the named test ("Suite.DISABLED_Name") in a child process working in `disk`'s folder,
+// where FillTheDisk leaves `room` bytes free (rounded up to the disk's blocks of 4 kB). True when
+// the child ran that test and its checks passed; `output` receives what it printed.
+bool RunFullDiskChild(const QString& testName, const SmallDisk& disk, qint64 room,
+                      QString* output = nullptr);
+// In that child: fills the disk, leaving the room the parent gave free. False when not such
+// a child, or the disk could not be filled.
 bool FillTheDisk();
-// In that child: the limit is lifted again (to check what was written).
+// In that child: the filler goes again (to check what was written).
 void FreeTheDisk();
 
 }  // namespace bw::test

@@ -30,19 +30,20 @@ TEST_F(ChartPicture, DISABLED_ChildSavesTheChartOnAFullDisk) {
 }
 
 TEST(ChartPictureOnAFullDisk, TheOldPictureStaysAndTheUserIsTold) {
-    QTemporaryDir folder;
-    const QString file = folder.filePath("chart.jpg");
+    test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    const QString file = disk.file("chart.jpg");
     {
         QFile old(file);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old chart");
     }
     QString output;
-    EXPECT_TRUE(test::RunFullDiskChild("ChartPicture.DISABLED_ChildSavesTheChartOnAFullDisk", 1024,
-                                       folder.path(), &output))
+    EXPECT_TRUE(test::RunFullDiskChild("ChartPicture.DISABLED_ChildSavesTheChartOnAFullDisk", disk,
+                                       1024, &output))
         << output.toStdString();
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old chart");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.jpg"});
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.jpg"});
 }
