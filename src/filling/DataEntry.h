@@ -19,6 +19,9 @@ class TextBox;
 // is a digit, ".", "-" or Backspace (8); any other character comes back as 0. Every key but
 // Backspace arms the completion, even one the filter swallowed.
 int TT_KeyPress(TextBox* box, int keyAscii);
+// Text an input method commits into the box, through the key filter character by
+// character: the characters it lets pass. Arms the completion as the keys would.
+QString TT_CommitFilter(TextBox* box, const QString& text);
 
 // The main window's completion timer (50 ms, single-shot); without one the filling keeps a
 // timer of its own.
