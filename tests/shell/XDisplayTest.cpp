@@ -49,7 +49,8 @@ bool pressKeys(const QString& keys) {
 // Moves the pointer onto `at` of the widget and clicks the left button `times` times.
 bool clickAt(QWidget* widget, QPoint at, int times = 1) {
     const QPoint g = widget->mapToGlobal(at);
-    return xdotool({"mousemove", "--sync", QString::number(g.x()), QString::number(g.y()), "click",
+    // The X server takes the move before the clicks that follow it.
+    return xdotool({"mousemove", QString::number(g.x()), QString::number(g.y()), "click",
                     "--repeat", QString::number(times), "--delay", "80", "1"});
 }
 
