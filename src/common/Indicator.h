@@ -11,9 +11,9 @@
 // dialog (the main window) does the same while such an operation runs, a dialog keeping its
 // own Esc. An operation that cannot stop half-way keeps its window until it ends: Esc and
 // the close button do nothing there. One progress window at a time; a second ShowProgress
-// reuses the open one. The window stands in front of the window
-// that waits on the operation (the window system keeps it there however that window is
-// clicked) and asks for the keyboard when it shows, so that Esc reaches it and nothing behind.
+// reuses the open one. The window stands in front of the window that waits on the operation
+// (the window system keeps it there however that window is clicked) and asks for the
+// keyboard when it shows, so that Esc reaches it and nothing behind.
 
 #include <QLabel>
 #include <QPointer>

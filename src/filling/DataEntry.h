@@ -3,8 +3,8 @@
 // text an input method commits alike), completion of a typed beginning from earlier bills,
 // the drop-down list over a box, tick boxes, the colours of the boxes linked to the focused
 // box, and what leaving a box does (convert the value by its data type, then recalculate the
-// linked boxes). The handlers are attached to every box
-// the canvas loads (AttachBoxEvents) and may be called directly.
+// linked boxes). The handlers are attached to every box the canvas loads (AttachBoxEvents)
+// and may be called directly.
 
 #include <QString>
 

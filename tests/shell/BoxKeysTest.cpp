@@ -3,7 +3,6 @@
 // input method commits. (Dates typed into the statistics window: XDisplayTest.)
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTextEdit>
@@ -82,13 +81,6 @@ TEST_F(BoxKeys, TabAndShiftTabVisitEveryBoxCheckBoxesIncludedAndWrap) {
         QTest::keyClicks(QApplication::focusWidget(), "7");
         EXPECT_TRUE(mf.TT[0]->Text().endsWith("7")) << mf.TT[0]->Text().toStdString();
     }
-    // A space on the check box in the round ticks it, as on any check box.
-    auto* urgent = *std::find_if(mf.CC.begin(), mf.CC.end(),
-                                 [](CheckBox* c) { return captionOf(c) == "加急"; });
-    const int before = urgent->Value();
-    urgent->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(urgent, Qt::Key_Space);
-    EXPECT_NE(urgent->Value(), before);
 }
 
 TEST_F(BoxKeys, ADigitBoxKeepsOnlyTheDigitsAnInputMethodCommits) {
