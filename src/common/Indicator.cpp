@@ -151,7 +151,7 @@ QWidget* ownerWindow() {
 // stop, as Esc on its progress window does: the keyboard may well be elsewhere (the window
 // manager hands it back to the main window when a dialog closes). A dialog keeps its own Esc,
 // which closes it (one that waits on the operation, such as the web list, ends it so; a
-// message during a batch is answered).
+// message during a batch is answered), and so does a pop-up menu or list.
 class EscToProgress : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -162,9 +162,11 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         const ProgressState& s = state();
         if (!widget || !s.running || !s.stoppable) return false;
-        // The progress window reads its own keys.
+        // The progress window reads its own keys; a pop-up (a menu, a list) closes on Esc.
         QWidget* window = widget->window();
-        if (qobject_cast<Indicator*>(window) || qobject_cast<QDialog*>(window)) return false;
+        if (qobject_cast<Indicator*>(window) || qobject_cast<QDialog*>(window) ||
+            window->windowType() == Qt::Popup)
+            return false;
         if (type == QEvent::ShortcutOverride) {
             // Esc is the progress window's now, not a shortcut's.
             event->accept();
