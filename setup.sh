@@ -14,7 +14,7 @@ PACKAGES=(
   python3-xlwt python3-xlrd
   libfreexl-dev
   fonts-wqy-microhei
-  xvfb xauth
+  xvfb xauth openbox xdotool x11-utils
   gdb
 )
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,6 +49,8 @@ struct ProgressState {
     bool stopAsked = false;
     // The window that waits on the operations of the live ProgressOwner.
     QPointer<QWidget> owner;
+    // While a stoppable operation runs: Esc in any of the program's windows stops it.
+    QObject* escWatch = nullptr;
 };
 
 ProgressState& state() {
@@ -120,8 +123,10 @@ void showWhenDue() {
     writeCounts();
     s.window->show();
     s.window->raise();
-    // The keyboard comes with it while the program is in front, so Esc reaches it.
-    if (QApplication::activeWindow()) s.window->activateWindow();
+    // The keyboard comes with it, so that Esc reaches it: also when the window that had the
+    // keyboard (the printer choice) has just closed and the window manager has not yet
+    // handed it back to the window behind.
+    s.window->activateWindow();
     pump(true);
 }
 
@@ -140,6 +145,48 @@ QWidget* ownerWindow() {
     QWidget* owner = state().owner;
     if (!owner || !owner->isVisible()) owner = dlg::FrontWindow();
     return owner && !qobject_cast<Indicator*>(owner) ? owner : dlg::DialogParent();
+}
+
+// Esc pressed in one of the program's windows while a stoppable operation runs asks it to
+// stop, as Esc on its progress window does: the keyboard may well be elsewhere (the window
+// manager hands it back to the main window when a dialog closes). A dialog keeps its own Esc,
+// which closes it (one that waits on the operation, such as the web list, ends it so; a
+// message during a batch is answered), and so does a pop-up menu or list.
+class EscToProgress : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const ProgressState& s = state();
+        if (!widget || !s.running || !s.stoppable) return false;
+        // The progress window reads its own keys; a pop-up (a menu, a list) closes on Esc.
+        QWidget* window = widget->window();
+        if (qobject_cast<Indicator*>(window) || qobject_cast<QDialog*>(window) ||
+            window->windowType() == Qt::Popup)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // Esc is the progress window's now, not a shortcut's.
+            event->accept();
+            return true;
+        }
+        AskProgressStop();
+        return true;
+    }
+};
+
+void watchEsc(bool on) {
+    ProgressState& s = state();
+    if (on == (s.escWatch != nullptr) || !qApp) return;
+    if (on) {
+        s.escWatch = new EscToProgress;
+        qApp->installEventFilter(s.escWatch);
+    } else {
+        delete s.escWatch;  // leaves the application's filters with it
+        s.escWatch = nullptr;
+    }
 }
 
 }  // namespace
@@ -236,6 +283,7 @@ void ShowProgress(const QString& caption, int total, int start, Stoppable stoppa
     if (!s.running) s.stopAsked = false;
     s.running = true;
     s.stoppable = stoppable == Stoppable::Yes;
+    watchEsc(s.stoppable);
     if (!s.window) {
         s.window = new Indicator(ownerWindow());
         if (QScreen* screen = s.window->screen()) {
@@ -292,6 +340,7 @@ void CloseProgress() {
     s.running = false;
     s.stoppable = false;
     s.stopAsked = false;
+    watchEsc(false);
 }
 
 bool ProgressRunning() {

@@ -7,11 +7,13 @@
 // An operation that can stop early (a batch print, a download) says so as it opens the
 // window: Esc or the close button then closes the window and asks it to stop, which it does
 // at its next step (a batch print after the bill being drawn; a download reads
-// ProgressShown() == 0 as its cancel). An operation that cannot stop half-way keeps its
-// window until it ends: Esc and the close button do nothing there. One progress window at a
-// time; a second ShowProgress reuses the open one. The window stands in front of the window
-// that waits on the operation (the window system keeps it there however that window is
-// clicked) and takes the keyboard when it shows, so that Esc reaches it and nothing behind.
+// ProgressShown() == 0 as its cancel); Esc in another window of the program that is not a
+// dialog (the main window) does the same while such an operation runs, a dialog keeping its
+// own Esc. An operation that cannot stop half-way keeps its window until it ends: Esc and
+// the close button do nothing there. One progress window at a time; a second ShowProgress
+// reuses the open one. The window stands in front of the window that waits on the operation
+// (the window system keeps it there however that window is clicked) and asks for the
+// keyboard when it shows, so that Esc reaches it and nothing behind.
 
 #include <QLabel>
 #include <QPointer>

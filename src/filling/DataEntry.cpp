@@ -1,6 +1,7 @@
 #include "filling/DataEntry.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -82,9 +83,7 @@ protected:
                 if (onEditor) return keyPress(box, static_cast<QKeyEvent*>(e));
                 break;
             case QEvent::InputMethod:
-                // Text committed by an input method is typed text too.
-                if (onEditor && !static_cast<QInputMethodEvent*>(e)->commitString().isEmpty())
-                    ArmAutoFind(box);
+                if (onEditor) return inputMethod(box, watched, static_cast<QInputMethodEvent*>(e));
                 break;
             case QEvent::FocusIn:
                 if (onEditor) {
@@ -154,18 +153,37 @@ private:
         return TT_KeyPress(box, key) == 0;
     }
 
+    // Text committed by an input method is typed text too: it passes the key filter, and
+    // what the filter refuses never reaches the editor.
+    static bool inputMethod(TextBox* box, QObject* editor, QInputMethodEvent* e) {
+        const QString committed = e->commitString();
+        if (committed.isEmpty()) return false;
+        const QString kept = TT_CommitFilter(box, committed);
+        if (kept == committed) return false;
+        QInputMethodEvent filtered(e->preeditString(), e->attributes());
+        filtered.setCommitString(kept, e->replacementStart(), e->replacementLength());
+        QCoreApplication::sendEvent(editor, &filtered);
+        return true;
+    }
+
     QPointer<TextBox> afterDoubleClick_;
     QPointer<TextBox> focusedByPress_;
 };
 
-// Hides the drop-down when it loses the focus to anything but its own list.
+// Hides the drop-down when the keyboard leaves it, but not for its own list: the list opens
+// in a pop-up window of its own, and the window system hands it the keyboard with whatever
+// reason it likes (under an X window manager not a pop-up's), so where the keyboard went
+// decides.
 class DropDownEvents : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
-            if (auto* c = qobject_cast<QComboBox*>(watched)) c->setVisible(false);
-        }
+        if (e->type() != QEvent::FocusOut) return false;
+        auto* c = qobject_cast<QComboBox*>(watched);
+        if (!c || static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
+        const QWidget* list = c->view()->window();
+        const QWidget* to = QApplication::focusWidget();
+        if (list->isVisible() || (to && to->window() == list)) return false;
+        c->setVisible(false);
         return false;
     }
 };
@@ -192,6 +210,13 @@ int TT_KeyPress(TextBox* box, int keyAscii) {
     if (TypedInDigits(KindOfCash(CLng(BoxDataType(box))))) NumericKeyFilter(keyAscii);
     if (keyAscii != 8) ArmAutoFind(box);
     return keyAscii;
+}
+
+QString TT_CommitFilter(TextBox* box, const QString& text) {
+    QString kept;
+    for (const QChar c : text)
+        if (TT_KeyPress(box, c.unicode()) != 0) kept += c;
+    return kept;
 }
 
 void SetAutoFindTimer(QTimer* timer) {
@@ -298,6 +323,9 @@ void TT_DblClick(TextBox* box) {
     comb->raise();
     comb->setEditText(box->Text());
     FillBoxDropDown(comb, static_cast<qint64>(boxIdentity(box)));
+    // The list opens on the box's value when it is one of the choices.
+    const int at = comb->findText(box->Text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at >= 0) comb->setCurrentIndex(at);
     comb->setEditText(box->Text());
     dropDownBox = box;
     comb->setFocus(Qt::OtherFocusReason);
@@ -311,7 +339,9 @@ void COMB_Change() {
 
 void COMB_Click() {
     COMB_Change();
-    if (dropDown) dropDown->setVisible(false);
+    // A choice made as the list opens (the edited text taken as the list takes the
+    // keyboard) leaves the drop-down open; one made in the list closes it.
+    if (dropDown && !dropDown->view()->isVisible()) dropDown->setVisible(false);
 }
 
 void TT_GotFocus(TextBox* box) {

@@ -1,9 +1,10 @@
 #pragma once
-// Data entry on the text boxes of the bill: the key filter of numeric boxes, completion of a
-// typed beginning from earlier bills, the drop-down list over a box, tick boxes, the colours
-// of the boxes linked to the focused box, and what leaving a box does (convert the value by
-// its data type, then recalculate the linked boxes). The handlers are attached to every box
-// the canvas loads (AttachBoxEvents) and may be called directly.
+// Data entry on the text boxes of the bill: the key filter of numeric boxes (for keys and for
+// text an input method commits alike), completion of a typed beginning from earlier bills,
+// the drop-down list over a box, tick boxes, the colours of the boxes linked to the focused
+// box, and what leaving a box does (convert the value by its data type, then recalculate the
+// linked boxes). The handlers are attached to every box the canvas loads (AttachBoxEvents)
+// and may be called directly.
 
 #include <QString>
 
@@ -21,6 +22,9 @@ class TextBox;
 // is a digit, ".", "-" or Backspace (8); any other character comes back as 0. Every key but
 // Backspace arms the completion, even one the filter swallowed.
 int TT_KeyPress(TextBox* box, int keyAscii);
+// Text an input method commits into the box, through the key filter character by
+// character: the characters it lets pass. Arms the completion as the keys would.
+QString TT_CommitFilter(TextBox* box, const QString& text);
 
 // The main window's completion timer (50 ms, single-shot); without one the filling keeps a
 // timer of its own.

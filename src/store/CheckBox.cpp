@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/Palettes.h"
+#include "store/BoxTabRing.h"
 
 namespace bw {
 
@@ -10,6 +11,10 @@ CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
     width_ = 255;
     height_ = 255;
     ApplyGeometry();
+}
+
+bool CheckBox::focusNextPrevChild(bool next) {
+    return FocusNeighbourBox(this, next) || QCheckBox::focusNextPrevChild(next);
 }
 
 int CheckBox::Value() const {

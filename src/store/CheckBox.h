@@ -25,6 +25,8 @@ protected:
     void ApplyForeColor() override;
     void paintEvent(QPaintEvent* e) override;
     void nextCheckState() override;
+    // Tab and Shift+Tab go round the bill's boxes (BoxTabRing.h).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     int appearance_ = 1;

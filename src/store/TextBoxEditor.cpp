@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "store/BoxTabRing.h"
 #include "store/TextBox.h"
 
 namespace bw {
@@ -70,21 +71,7 @@ void TextBoxEditor::ShowFirstLine() {
 }
 
 bool TextBoxEditor::focusNextPrevChild(bool next) {
-    QWidget* canvas = box_->parentWidget();
-    if (!canvas) return QTextEdit::focusNextPrevChild(next);
-    QList<QWidget*> boxes;
-    for (QObject* o : canvas->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && dynamic_cast<BoxControl*>(w) && (w->focusPolicy() & Qt::TabFocus) &&
-            w->isEnabled() && w->isVisibleTo(canvas))
-            boxes << w;
-    }
-    const qsizetype at = boxes.indexOf(box_);
-    if (at < 0 || boxes.size() < 2) return QTextEdit::focusNextPrevChild(next);
-    const qsizetype n = boxes.size();
-    boxes[(at + (next ? 1 : n - 1)) % n]->setFocus(next ? Qt::TabFocusReason
-                                                        : Qt::BacktabFocusReason);
-    return true;
+    return FocusNeighbourBox(box_, next) || QTextEdit::focusNextPrevChild(next);
 }
 
 void TextBoxEditor::insertFromMimeData(const QMimeData* source) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
@@ -110,6 +111,34 @@ TEST_F(Progress, EscAndTheCloseButtonStopOnlyAnOperationThatCanStop) {
     EXPECT_EQ(ProgressCurrent(), 1);
     CloseProgress();
     EXPECT_FALSE(ProgressStopAsked());  // the next operation starts afresh
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(Progress, EscInAnotherWindowStopsAStoppableOperationUnlessADialogOrAPopUpHasIt) {
+    QWidget main;
+    main.show();
+    QDialog dialog;
+    QWidget popup(nullptr, Qt::Popup);
+    const auto esc = [](QWidget* w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    ShowProgress("正在保存格式……", 5, 0);
+    esc(&main);
+    EXPECT_NE(ProgressWindow(), nullptr);
+    EXPECT_FALSE(ProgressStopAsked());
+    CloseProgress();
+
+    ShowProgress("正在打印单据……", 5, 0, Stoppable::Yes);
+    dialog.show();
+    esc(&dialog);
+    esc(&popup);
+    EXPECT_FALSE(ProgressStopAsked());
+    EXPECT_FALSE(dialog.isVisible());  // the dialog's own Esc
+    esc(&main);
+    EXPECT_TRUE(ProgressStopAsked());
+    EXPECT_EQ(ProgressShown(), 0);
+    CloseProgress();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -54,27 +54,7 @@ protected:
         SetProgressClock({});
         test::MainWindowTest::TearDown();
     }
-    // Imports `n` records "客户1".. from a CSV file into the plain text box.
-    void importRecords(int n) {
-        const QString path = folder_.file("records.csv");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QByteArray text = "客户\r\n";
-        for (int i = 1; i <= n; ++i) text += "客户" + QByteArray::number(i) + "\r\n";
-        f.write(text);
-        f.close();
-        {
-            test::ScriptedAnswers answers;
-            answers << path;
-            w_->COM_Click(10);
-        }
-        InputMap* map = test::shownWindow<InputMap>();
-        ASSERT_NE(map, nullptr);
-        map->M1Grid->SetTextMatrix(plain_, 4, "A");
-        map->T[0]->setText("2");
-        map->T[1]->setText(QString::number(n + 1));
-        map->COM_Click(0);
-    }
+    void importRecords(int n) { test::MainWindowTest::importRecords(n, plain_); }
     // At the first step that lets window messages through while the progress window shows
     // `caption` and `due` holds, `act` runs on it, once.
     void whenProgress(const QString& caption, std::function<bool()> due,
@@ -93,11 +73,6 @@ protected:
         whenProgress(
             caption, [steps] { return ProgressCurrent() >= steps; },
             [](Indicator* w) { QTest::keyClick(w, Qt::Key_Escape); });
-    }
-    static int historyBills() {
-        Recordset rs;
-        OpenRecordset(rs, "SELECT DISTINCT ID FROM 历史 WHERE Fmt=?", {MF().CurrentFormat()});
-        return rs.RecordCount();
     }
     static QString pdfIn(const QString& name) {
         const QString pdf = test::ArtifactDir() + "/" + name;

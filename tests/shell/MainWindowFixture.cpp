@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "library/ui/FmtList.h"
 #include "platform/AppFolder.h"
 #include "platform/Grid.h"
+#include "records/ui/InputMap.h"
 #include "shell/Startup.h"
 #include "store/BoxModel.h"
 #include "store/Label.h"
@@ -71,6 +74,35 @@ void MainWindowTest::settle() {
 QImage MainWindowTest::grab() {
     MainWindow* w = TheMainWindow();
     return w ? w->grab().toImage() : QImage();
+}
+
+void MainWindowTest::importRecords(int n, int box) {
+    const QString path = folder_.file("records.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "客户\r\n";
+    for (int i = 1; i <= n; ++i) text += "客户" + QByteArray::number(i) + "\r\n";
+    f.write(text);
+    f.close();
+    MainWindow* w = TheMainWindow();
+    ASSERT_NE(w, nullptr);
+    {
+        ScriptedAnswers answers;
+        answers << path;
+        w->COM_Click(10);
+    }
+    InputMap* map = shownWindow<InputMap>();
+    ASSERT_NE(map, nullptr);
+    map->M1Grid->SetTextMatrix(box, 4, "A");
+    map->T[0]->setText("2");
+    map->T[1]->setText(QString::number(n + 1));
+    map->COM_Click(0);
+}
+
+int MainWindowTest::historyBills() {
+    Recordset rs;
+    OpenRecordset(rs, "SELECT DISTINCT ID FROM 历史 WHERE Fmt=?", {MF().CurrentFormat()});
+    return rs.RecordCount();
 }
 
 void answerChooser(const QString& text, bool cancel) {

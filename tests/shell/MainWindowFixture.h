@@ -39,6 +39,12 @@ protected:
 
     QStringList arguments() const;
 
+    // Imports `n` records "客户1".. from a CSV file of the test's folder into the text box of
+    // that index, through the import window as a clerk does.
+    void importRecords(int n, int box);
+    // The bills of the open format in the history.
+    static int historyBills();
+
     TempDataFolder folder_;
 };
 

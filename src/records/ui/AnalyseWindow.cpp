@@ -19,6 +19,7 @@
 #include "common/GridFunctions.h"
 #include "common/Params.h"
 #include "common/TwipGeometry.h"
+#include "platform/DateTyping.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/GridView.h"
@@ -79,6 +80,7 @@ AnalyseWindow::AnalyseWindow(QWidget* parent) : QDialog(parent), grid_(std::make
         DTP[i] = new QDateEdit(f1);
         DTP[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         DTP[i]->setCalendarPopup(true);
+        TypeDatesAsInAPicker(DTP[i]);
         const double width = std::max(1335.0, PixelsToTwipsF(DTP[i]->sizeHint().width()));
         grow = std::max(grow, width - 1335);
         SetTwGeometry(DTP[i], 360, 240 + i * 360, width, 300);

@@ -1,0 +1,15 @@
+#pragma once
+// Dates typed as into a date picker: a click into a date field chooses the part under it
+// (year, month or day) whole, so that the digits typed replace it, and a separator typed
+// right after a full part has moved on to the next part does not move on a second time
+// ("2025-03-04" and "20250304" both give 4 March 2025). Qt's field left alone puts the
+// cursor between the digits of the part clicked, where no further digit fits.
+
+class QDateTimeEdit;
+
+namespace bw {
+
+// Gives the field the date picker's typing; it keeps it for its life.
+void TypeDatesAsInAPicker(QDateTimeEdit* field);
+
+}  // namespace bw
