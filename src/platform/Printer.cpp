@@ -106,8 +106,11 @@ QString NewSpoolFile() {
 
 }  // namespace
 
-QStringList PrinterNames() {
-    QStringList names = Devices().names();
+QStringList PrinterNames(QString* why) {
+    QStringList names;
+    QString cause;
+    if (!Devices().listPrinters(&names, nullptr, &cause)) names.clear();
+    if (why) *why = cause;
     names.removeAll(kPdfPrinterName);
     names << kPdfPrinterName;
     return names;
@@ -215,7 +218,7 @@ bool Printer::Ready(QString* why) const {
     }
     const int state = Devices().state(name_);
     if (state < 0) {
-        if (why) why->clear();
+        if (why) *why = Devices().serviceProblem(name_);
         return false;
     }
     if (state == QPrinter::Error || state == QPrinter::Aborted) {
@@ -362,6 +365,7 @@ bool Printer::SealDoc() {
 }
 
 bool Printer::DeliverDoc() {
+    unknown_ = false;
     if (!std::exchange(sealed_, false)) return false;
     if (!IsPdfFile() && !spools_) {
         EndDoc();
@@ -374,10 +378,13 @@ bool Printer::DeliverDoc() {
             {"sides", "one-sided"},
         };
         QString why;
-        const bool taken = Devices().submitPdf(name_, tempOutput_, docName_, options, &why) > 0;
+        const HandOver handed =
+            Devices().submitPdf(name_, tempOutput_, docName_, options, watch_, &why);
         DiscardTemporary();
-        if (!taken) lastError_ = why;
-        return taken;
+        if (handed == HandOver::Taken) return true;
+        unknown_ = handed == HandOver::Unknown;
+        lastError_ = why;
+        return false;
     }
     const QString tmp = std::exchange(tempOutput_, QString());
     if (ReplaceFile(tmp, lastOutput_)) return true;

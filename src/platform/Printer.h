@@ -15,6 +15,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,11 @@ inline const QString kPdfPrinterName = QStringLiteral("PDF文件打印机");
 // The folder of the data folder where the PDF file printer writes when no file was named.
 inline const QString kPdfOutputFolder = QStringLiteral("Output");
 
-// The printers in the order the system lists them, then the PDF file printer.
-QStringList PrinterNames();
+// The printers in the order the system lists them, then the PDF file printer. The print
+// service is asked with a bounded wait; when it cannot be reached or does not answer in time
+// the list holds the PDF file printer alone and `why` says which ("无法连接打印服务",
+// "打印服务没有应答"); "" otherwise.
+QStringList PrinterNames(QString* why = nullptr);
 // The system's default printer, or the PDF file printer when there is none.
 QString DefaultPrinterName();
 
@@ -91,7 +95,9 @@ public:
     // Whether the printer can take a job now, without printing anything: a system printer
     // must still be known to the system and not stopped; the PDF file printer's folder must
     // be writable. `why` receives the reason when not, naming a stopped printer as paused or
-    // stopped; it is left empty for a printer the system no longer knows (not connected).
+    // stopped, and a printer unknown because the print service cannot be reached or does
+    // not answer with that cause; it is left empty for a printer the system no longer knows
+    // (not connected).
     virtual bool Ready(QString* why = nullptr) const;
 
     // Begins the document, or the page that NewPage left pending. False when the job cannot
@@ -113,10 +119,18 @@ public:
     bool SealDoc();
     // Hands the sealed document over: the PDF file takes its name, a system printer's job
     // goes to the scheduler with the document's name as its title and its paper as its media.
-    // False when it did not go out (nothing sealed, the file could not take its name, the
-    // scheduler refused the job or could not be reached); LastError says why where it can,
-    // naming the printer and the scheduler's reason.
+    // While the scheduler is waited for (each wait bounded), the window thread serves its
+    // events. False when it did not go out (nothing sealed, the file could not take its name,
+    // the scheduler refused the job, could not be reached or broke off), and also when the
+    // job went whole but no answer came, so that it may yet print: DeliveryUnknown() then.
+    // LastError says why where it can, naming the printer and the scheduler's reason.
     bool DeliverDoc();
+    // The last DeliverDoc sent the job whole, and the scheduler never said whether it has it.
+    bool DeliveryUnknown() const { return unknown_; }
+    // While set, asked every 50 ms while a job is handed to the scheduler (the window thread
+    // serving its events); its true answer gives the hand-over up. Set it for the span of a
+    // print command, as Connection::SetTicker; an empty function clears it.
+    void SetHandOverWatch(std::function<bool()> watch) { watch_ = std::move(watch); }
     // Drops the document begun or sealed; the PDF file printer leaves no file behind.
     void KillDoc();
     // Why the last StartDoc, SealDoc, DeliverDoc, FinishDoc or EndCommand failed, naming the
@@ -157,6 +171,8 @@ private:
     bool sealed_ = false;       // SealDoc readied the document; DeliverDoc hands it over
     std::vector<int> docEnds_;  // the pages of the command's file after each document
     int stoppedAt_ = 0;
+    bool unknown_ = false;         // the last job went whole without an answer
+    std::function<bool()> watch_;  // asked while the scheduler is waited for
 
     void DiscardTemporary();
 };

@@ -1,5 +1,6 @@
 #include "printing/SelPrinter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -140,8 +141,16 @@ void SelPrinter::FillPrinterList() {
     COMB->clear();
     const QString saved = GetRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"),
                                       QStringLiteral("Printer"), QString());
-    const QString now = CurrentPrinter().DeviceName();
-    QStringList names = PrinterNames();
+    // A print service that does not answer costs one bounded wait, and leaves only the PDF
+    // file printer to choose.
+    QString silent;
+    QStringList names;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        names = PrinterNames(&silent);
+        QApplication::restoreOverrideCursor();
+    }
+    const QString now = silent.isEmpty() ? CurrentPrinter().DeviceName() : kPdfPrinterName;
     // The current printer is shown even when the system no longer lists it.
     if (!now.isEmpty() && !names.contains(now)) names.prepend(now);
     COMB->addItems(names);
@@ -149,6 +158,9 @@ void SelPrinter::FillPrinterList() {
     if (pick < 0) pick = names.indexOf(now);
     COMB->setCurrentIndex(pick < 0 ? 0 : pick);
     ShowPdfFile();
+    if (!silent.isEmpty())
+        dlg::MsgBox(silent + QStringLiteral("，列表中没有系统的打印机，只能打印到PDF文件！"),
+                    dlg::OkOnly | dlg::Exclamation);
 }
 
 void SelPrinter::ShowPdfFile() {
@@ -194,7 +206,8 @@ void SelPrinter::COM_Click(int index) {
         }
     }
     ChosenItem = COMB->currentText();
-    if (Tag == kChoosePrinterMode && PrinterNames().contains(ChosenItem)) {
+    if (Tag == kChoosePrinterMode &&
+        (ChosenItem == kPdfPrinterName || PrinterNames().contains(ChosenItem))) {
         SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("Printer"),
                      ChosenItem);
         SelectPrinter(ChosenItem);

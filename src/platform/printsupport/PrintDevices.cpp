@@ -41,9 +41,22 @@ QList<QPageSize> paperSizes(const QString& name) {
     return info.isNull() ? QList<QPageSize>() : info.supportedPageSizes();
 }
 
+QStringList names() {
+    QStringList list;
+    cups::ListPrinters(&list, nullptr, nullptr);
+    return list;
+}
+
+QString defaultName() {
+    QString name;
+    cups::ListPrinters(nullptr, &name, nullptr);
+    return name;
+}
+
 const PrintDevices kDevices = {
-    [] { return QPrinterInfo::availablePrinterNames(); },
-    [] { return QPrinterInfo::defaultPrinterName(); },
+    names,
+    defaultName,
+    cups::ListPrinters,
     open,
     state,
     paperSizes,
@@ -55,6 +68,7 @@ const PrintDevices kDevices = {
     },
     cups::SubmitPdf,
     cups::StoppedText,
+    cups::ServiceProblem,
 };
 
 }  // namespace
