@@ -28,4 +28,9 @@ bool HandOverProgress::Watch() {
     return ProgressStopAsked();
 }
 
+bool FinishDocWithProgress(Printer& printer) {
+    HandOverProgress progress(printer);
+    return printer.FinishDoc();
+}
+
 }  // namespace bw

@@ -26,4 +26,8 @@ private:
     bool own_ = false;     // that window is this object's own
 };
 
+// Printer::FinishDoc with a HandOverProgress over it: for the print commands whose documents
+// record no bill (history reprints, label pages, the calibration sheet).
+bool FinishDocWithProgress(Printer& printer);
+
 }  // namespace bw

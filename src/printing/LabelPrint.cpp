@@ -10,6 +10,7 @@
 #include "platform/Printer.h"
 #include "platform/VbNumbers.h"
 #include "printing/BillRefusal.h"
+#include "printing/HandOverProgress.h"
 #include "printing/LabelCells.h"
 #include "printing/TextOverflow.h"
 #include "store/BoxControl.h"
@@ -147,7 +148,7 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
             printer.Painter().setBackgroundMode(Qt::TransparentMode);
             PrintSheet(printer, sheets[size_t(page - first)], unread.Notes());
             if (LabelOptionTicked(6)) PrintLabelOutlines(printer, rows, cols);
-            if (!printer.FinishDoc()) {
+            if (!FinishDocWithProgress(printer)) {
                 where(document);
                 return false;
             }

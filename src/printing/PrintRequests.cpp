@@ -13,6 +13,7 @@
 #include "platform/ShowAndWait.h"
 #include "platform/VbNumbers.h"
 #include "printing/BillRefusal.h"
+#include "printing/HandOverProgress.h"
 #include "printing/PrintEngine.h"
 #include "printing/RecordedPrint.h"
 #include "printing/SelPrinter.h"
@@ -221,7 +222,7 @@ bool PrintBillSequence(int count, const std::function<void(int)>& load) {
     for (int i = 0; i < count; ++i) {
         if (load) load(i);
         QString cause = BillRefusal().cause;
-        if (cause.isEmpty() && !(RenderCopies(printer) && printer.FinishDoc()))
+        if (cause.isEmpty() && !(RenderCopies(printer) && FinishDocWithProgress(printer)))
             cause = JobFailure(printer);
         if (!cause.isEmpty()) {
             printer.KillDoc();
