@@ -232,6 +232,11 @@ bool Printer::Ready(QString* why) const {
 }
 
 bool Printer::StartDoc() {
+    if (handingOver_) {
+        lastError_ =
+            QStringLiteral("打印机“%1”正在把上一份打印任务交给打印服务，请稍后再打印").arg(name_);
+        return false;
+    }
     held_ = false;
     if (!Active()) {
         lastError_.clear();
@@ -378,8 +383,10 @@ bool Printer::DeliverDoc() {
             {"sides", "one-sided"},
         };
         QString why;
+        handingOver_ = true;
         const HandOver handed =
             Devices().submitPdf(name_, tempOutput_, docName_, options, watch_, &why);
+        handingOver_ = false;
         DiscardTemporary();
         if (handed == HandOver::Taken) return true;
         unknown_ = handed == HandOver::Unknown;
@@ -411,6 +418,7 @@ Printer& CurrentPrinter() {
 bool SelectPrinter(const QString& name) {
     auto& p = current();
     if (p && p->DeviceName() == name) return true;
+    if (p && p->HandingOver()) return false;
     auto opened = Printer::Open(name);
     if (!opened) return false;
     p = std::move(opened);

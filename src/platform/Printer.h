@@ -127,6 +127,10 @@ public:
     bool DeliverDoc();
     // The last DeliverDoc sent the job whole, and the scheduler never said whether it has it.
     bool DeliveryUnknown() const { return unknown_; }
+    // A job is being handed to the scheduler: the window thread serves its events meanwhile,
+    // and no other document may begin on this printer (StartDoc refuses, naming the cause),
+    // nor may it stop being the current printer (SelectPrinter refuses).
+    bool HandingOver() const { return handingOver_; }
     // While set, asked every 50 ms while a job is handed to the scheduler (the window thread
     // serving its events); its true answer gives the hand-over up. Set it for the span of a
     // print command, as Connection::SetTicker; an empty function clears it.
@@ -172,6 +176,7 @@ private:
     std::vector<int> docEnds_;  // the pages of the command's file after each document
     int stoppedAt_ = 0;
     bool unknown_ = false;         // the last job went whole without an answer
+    bool handingOver_ = false;     // DeliverDoc waits for the scheduler
     std::function<bool()> watch_;  // asked while the scheduler is waited for
 
     void DiscardTemporary();
@@ -201,7 +206,8 @@ private:
 // first use.
 Printer& CurrentPrinter();
 // Makes the named printer the current one; false, and the current one stays, when the
-// system has no printer of that name. Naming the current printer keeps it as it is.
+// system has no printer of that name or the current one is handing a job over. Naming the
+// current printer keeps it as it is.
 bool SelectPrinter(const QString& name);
 // Puts a printer in place as the current one (tests install printers of their own).
 void InstallPrinter(std::unique_ptr<Printer> printer);

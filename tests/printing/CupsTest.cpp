@@ -344,12 +344,27 @@ TEST_F(Faults, ASchedulerStoppedAtTheCreateNeitherFreezesTheWindowNorCountsTheBi
     EventGaps gaps;
     QElapsedTimer clock;
     clock.start();
+    // What the window may be asked meanwhile leaves the printer to its job.
+    bool started = true, switched = true, asked = false;
+    QTimer meanwhile;
+    meanwhile.setInterval(50);
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        if (asked || gaps.SinceStrike() < 300) return;
+        asked = true;
+        started = CurrentPrinter().StartDoc();
+        switched = SelectPrinter(kPdfPrinterName);
+    });
+    meanwhile.start();
     EXPECT_FALSE(PrintWith(BreakingScheduler::At::Create, [&] {
         gaps.Strike();
         own.Signal(SIGSTOP);
     }));
     EXPECT_LT(gaps.Stop(), 1000);
     EXPECT_LT(clock.elapsed(), 15'000);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(switched);
+    EXPECT_EQ(CurrentPrinter().DeviceName(), own.Queue());
     EXPECT_EQ(answers.lastMessage(), "打印任务没有交到打印机“" + own.Queue() +
                                          "”：打印服务没有应答，单据没有打印，也没有记入历史记录！");
     EXPECT_EQ(Bills(), 0);
