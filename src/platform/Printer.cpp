@@ -123,8 +123,11 @@ QString NewSpoolFile() {
 
 }  // namespace
 
-QStringList PrinterNames() {
-    QStringList names = Devices().names();
+QStringList PrinterNames(QString* why) {
+    QStringList names;
+    QString cause;
+    if (!Devices().listPrinters(&names, nullptr, &cause)) names.clear();
+    if (why) *why = cause;
     names.removeAll(kPdfPrinterName);
     names << kPdfPrinterName;
     return names;
@@ -133,7 +136,10 @@ QStringList PrinterNames() {
 QString PrinterStateText(const QString& name) {
     if (name == kPdfPrinterName) return QString();
     const int state = Devices().state(name);
-    if (state < 0) return QStringLiteral("打印机“%1”已不在打印服务中").arg(name);
+    if (state < 0) {
+        const QString problem = Devices().serviceProblem(name);
+        return problem.isEmpty() ? QStringLiteral("打印机“%1”已不在打印服务中").arg(name) : problem;
+    }
     if (state != QPrinter::Error && state != QPrinter::Aborted) return QString();
     const QString stopped = Devices().stoppedText(name);
     return stopped.isEmpty() ? QStringLiteral("打印机“%1”已停止工作").arg(name) : stopped;
@@ -245,10 +251,15 @@ bool Printer::Ready(QString* why) const {
 }
 
 bool Printer::Gone() const {
-    return spools_ && Devices().state(name_) < 0;
+    return spools_ && Devices().state(name_) < 0 && Devices().serviceProblem(name_).isEmpty();
 }
 
 bool Printer::StartDoc() {
+    if (handingOver_) {
+        lastError_ =
+            QStringLiteral("打印机“%1”正在把上一份打印任务交给打印服务，请稍后再打印").arg(name_);
+        return false;
+    }
     held_ = false;
     if (!Active()) {
         lastError_.clear();
@@ -382,6 +393,7 @@ bool Printer::SealDoc() {
 }
 
 bool Printer::DeliverDoc() {
+    unknown_ = false;
     if (!std::exchange(sealed_, false)) return false;
     if (!IsPdfFile() && !spools_) {
         EndDoc();
@@ -394,10 +406,15 @@ bool Printer::DeliverDoc() {
             {"sides", "one-sided"},
         };
         QString why;
-        const bool taken = Devices().submitPdf(name_, tempOutput_, docName_, options, &why) > 0;
+        handingOver_ = true;
+        const HandOver handed =
+            Devices().submitPdf(name_, tempOutput_, docName_, options, watch_, &why);
+        handingOver_ = false;
         DiscardTemporary();
-        if (!taken) lastError_ = why;
-        return taken;
+        if (handed == HandOver::Taken) return true;
+        unknown_ = handed == HandOver::Unknown;
+        lastError_ = why;
+        return false;
     }
     const QString tmp = std::exchange(tempOutput_, QString());
     if (ReplaceFile(tmp, lastOutput_)) return true;
@@ -424,6 +441,7 @@ Printer& CurrentPrinter() {
 bool SelectPrinter(const QString& name) {
     auto& p = current();
     if (p && p->DeviceName() == name) return true;
+    if (p && p->HandingOver()) return false;
     auto opened = Printer::Open(name);
     if (!opened) return false;
     p = std::move(opened);

@@ -16,6 +16,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,13 +32,17 @@ inline const QString kPdfPrinterName = QStringLiteral("PDF文件打印机");
 // The folder of the data folder where the PDF file printer writes when no file was named.
 inline const QString kPdfOutputFolder = QStringLiteral("Output");
 
-// The printers in the order the system lists them, then the PDF file printer.
-QStringList PrinterNames();
+// The printers in the order the system lists them, then the PDF file printer. The print
+// service is asked with a bounded wait; when it cannot be reached or does not answer in time
+// the list holds the PDF file printer alone and `why` says which ("无法连接打印服务",
+// "打印服务没有应答"); "" otherwise.
+QStringList PrinterNames(QString* why = nullptr);
 // The system's default printer, or the PDF file printer when there is none.
 QString DefaultPrinterName();
 // What keeps the system printer `name` from taking a job as it stands, naming it: paused or
-// stopped (with the reason its administrator gave), or no longer known to the print service
-// ("打印机“X”已不在打印服务中"). "" when it can take one, and for the PDF file printer.
+// stopped (with the reason its administrator gave), no longer known to the print service
+// ("打印机“X”已不在打印服务中"), or not to be asked, the print service being out of reach or
+// silent. "" when it can take one, and for the PDF file printer.
 QString PrinterStateText(const QString& name);
 
 // Printer orientation codes.
@@ -96,11 +101,12 @@ public:
     // Whether the printer can take a job now, without printing anything: a system printer
     // must still be known to the system and not stopped (PrinterStateText); the PDF file
     // printer's folder must be writable. `why` receives the reason when not: the printer
-    // named as paused, stopped or no longer in the print service, or the PDF folder named with
-    // the system's cause ("PDF文件夹“…”不能写入（磁盘是只读的）").
+    // named as paused, stopped or no longer in the print service, a print service that cannot
+    // be reached or does not answer named with that cause, or the PDF folder named with the
+    // system's cause ("PDF文件夹“…”不能写入（磁盘是只读的）").
     virtual bool Ready(QString* why = nullptr) const;
     // A system printer that the system no longer knows (deleted, or a network printer that went
-    // away since it was opened).
+    // away since it was opened), the print service answering.
     bool Gone() const;
 
     // Begins the document, or the page that NewPage left pending. False when the job cannot
@@ -122,10 +128,22 @@ public:
     bool SealDoc();
     // Hands the sealed document over: the PDF file takes its name, a system printer's job
     // goes to the scheduler with the document's name as its title and its paper as its media.
-    // False when it did not go out (nothing sealed, the file could not take its name, the
-    // scheduler refused the job or could not be reached); LastError says why where it can,
-    // naming the printer and the scheduler's reason.
+    // While the scheduler is waited for (each wait bounded), the window thread serves its
+    // events. False when it did not go out (nothing sealed, the file could not take its name,
+    // the scheduler refused the job, could not be reached or broke off), and also when the
+    // job went whole but no answer came, so that it may yet print: DeliveryUnknown() then.
+    // LastError says why where it can, naming the printer and the scheduler's reason.
     bool DeliverDoc();
+    // The last DeliverDoc sent the job whole, and the scheduler never said whether it has it.
+    bool DeliveryUnknown() const { return unknown_; }
+    // A job is being handed to the scheduler: the window thread serves its events meanwhile,
+    // and no other document may begin on this printer (StartDoc refuses, naming the cause),
+    // nor may it stop being the current printer (SelectPrinter refuses).
+    bool HandingOver() const { return handingOver_; }
+    // While set, asked every 50 ms while a job is handed to the scheduler (the window thread
+    // serving its events); its true answer gives the hand-over up. Set it for the span of a
+    // print command, as Connection::SetTicker; an empty function clears it.
+    void SetHandOverWatch(std::function<bool()> watch) { watch_ = std::move(watch); }
     // Drops the document begun or sealed; the PDF file printer leaves no file behind.
     void KillDoc();
     // Why the last StartDoc, SealDoc, DeliverDoc, FinishDoc or EndCommand failed, naming the
@@ -166,6 +184,9 @@ private:
     bool sealed_ = false;       // SealDoc readied the document; DeliverDoc hands it over
     std::vector<int> docEnds_;  // the pages of the command's file after each document
     int stoppedAt_ = 0;
+    bool unknown_ = false;         // the last job went whole without an answer
+    bool handingOver_ = false;     // DeliverDoc waits for the scheduler
+    std::function<bool()> watch_;  // asked while the scheduler is waited for
 
     void DiscardTemporary();
 };
@@ -194,7 +215,8 @@ private:
 // first use.
 Printer& CurrentPrinter();
 // Makes the named printer the current one; false, and the current one stays, when the
-// system has no printer of that name. Naming the current printer keeps it as it is.
+// system has no printer of that name or the current one is handing a job over. Naming the
+// current printer keeps it as it is.
 bool SelectPrinter(const QString& name);
 // Puts a printer in place as the current one (tests install printers of their own).
 void InstallPrinter(std::unique_ptr<Printer> printer);

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/VbNumbers.h"
+#include "printing/HandOverProgress.h"
 #include "printing/PrintRequests.h"
 #include "store/MainForm.h"
 
@@ -67,12 +68,14 @@ bool DrawCalibrationPattern() {
         printer.SetScaleMode(ScaleUnit::Millimeters);
         // No offsets: the square shows where the printer puts 10 mm from its origin.
         printer.FilledBox(10, 10, 20, 20, QColor(0, 0, 0));
-        printed = printer.FinishDoc();
+        printed = FinishDocWithProgress(printer);
     }
     if (printed) return true;
     // A sheet that did not come out would be measured in vain.
     printer.KillDoc();
-    dlg::MsgBox(JobFailure(printer) + QStringLiteral("，校验图形没有打印！"),
+    dlg::MsgBox(JobFailure(printer) + (printer.DeliveryUnknown()
+                                           ? QStringLiteral("，校验图形可能没有打印出来！")
+                                           : QStringLiteral("，校验图形没有打印！")),
                 dlg::OkOnly | dlg::Exclamation);
     return false;
 }

@@ -12,6 +12,7 @@
 #include "platform/Printer.h"
 #include "platform/VbNumbers.h"
 #include "printing/BillRefusal.h"
+#include "printing/HandOverProgress.h"
 #include "printing/LabelCells.h"
 #include "printing/RecordedPrint.h"
 #include "printing/TextOverflow.h"
@@ -260,9 +261,11 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
             printer.Painter().setBackgroundMode(Qt::TransparentMode);
             PrintSheet(printer, sheet, unread.Notes());
             if (LabelOptionTicked(6)) PrintLabelOutlines(printer, rows, cols);
-            if (!printer.FinishDoc()) {
+            if (!FinishDocWithProgress(printer)) {
                 where(document);
-                records.TakeBackUnprinted(copy > 1);
+                // A page the print service never answered for may still print: its numbers
+                // stay used.
+                records.TakeBackUnprinted(copy > 1 || printer.DeliveryUnknown());
                 return false;
             }
         }

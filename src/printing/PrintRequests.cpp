@@ -13,6 +13,7 @@
 #include "platform/ShowAndWait.h"
 #include "platform/VbNumbers.h"
 #include "printing/BillRefusal.h"
+#include "printing/HandOverProgress.h"
 #include "printing/PrintEngine.h"
 #include "printing/RecordedPrint.h"
 #include "printing/SelPrinter.h"
@@ -76,6 +77,29 @@ void TellNotRecorded(const QString& cause) {
         dlg::OkOnly | dlg::Exclamation);
 }
 
+// The bill numbers the print recorded: "5" or "5至第54".
+QString Numbers(const RecordedPrint& print) {
+    QString numbers = QString::number(print.FirstNumber());
+    if (print.LastNumber() > print.FirstNumber())
+        numbers += QStringLiteral("至第") + QString::number(print.LastNumber());
+    return numbers;
+}
+
+// What the clerk is told of bills whose job went to the print service without its answer:
+// which bills may not have printed, that they stay in the history, and that it reprints them.
+QString MaybeOutText(const RecordedPrint& print, const Printer& printer, const QString& what) {
+    const QString text = JobFailure(printer) + QStringLiteral("，");
+    if (print.FirstNumber() == 0) return text + what + QStringLiteral("可能没有打印出来！");
+    const int count = print.LastNumber() - print.FirstNumber() + 1;
+    return text + QStringLiteral("第") + Numbers(print) + QStringLiteral("号单据") +
+           (count > 1 ? QStringLiteral("（共%1张）").arg(count) : QString()) +
+           QStringLiteral("可能没有打印出来。") +
+           (count > 1 ? QStringLiteral("它们") : QStringLiteral("它")) +
+           QStringLiteral(
+               "已记入历史记录，编号不会再用；如果没有打印出来，可以在历史记录中"
+               "重新打印！");
+}
+
 // What the clerk is told when a document of bills did not go out; "" when it did. `what` names
 // them ("单据", "本批单据"); `recorded` when they were to be recorded in the history.
 QString NotSentText(RecordedPrint::Sent sent, const RecordedPrint& print, const Printer& printer,
@@ -90,14 +114,13 @@ QString NotSentText(RecordedPrint::Sent sent, const RecordedPrint& print, const 
         case RecordedPrint::Sent::RecordFailed:
             return what + QStringLiteral("没有打印，也没有记入历史记录（") + print.Cause() +
                    QStringLiteral("）！");
+        case RecordedPrint::Sent::MaybeOut:
+            return MaybeOutText(print, printer, what);
         case RecordedPrint::Sent::NotOutButKept:
             break;
     }
-    QString numbers = QString::number(print.FirstNumber());
-    if (print.LastNumber() > print.FirstNumber())
-        numbers += QStringLiteral("至第") + QString::number(print.LastNumber());
     return JobFailure(printer) + QStringLiteral("，") + what +
-           QStringLiteral("没有打印，但已作为第") + numbers +
+           QStringLiteral("没有打印，但已作为第") + Numbers(print) +
            QStringLiteral("号单据记入历史记录（没有能删除：") + print.Cause() +
            QStringLiteral("），这些编号不会再用！");
 }
@@ -199,7 +222,7 @@ bool PrintBillSequence(int count, const std::function<void(int)>& load) {
     for (int i = 0; i < count; ++i) {
         if (load) load(i);
         QString cause = BillRefusal().cause;
-        if (cause.isEmpty() && !(RenderCopies(printer) && printer.FinishDoc()))
+        if (cause.isEmpty() && !(RenderCopies(printer) && FinishDocWithProgress(printer)))
             cause = JobFailure(printer);
         if (!cause.isEmpty()) {
             printer.KillDoc();

@@ -1,6 +1,7 @@
 #include "printing/RecordedPrint.h"
 
 #include "platform/Printer.h"
+#include "printing/HandOverProgress.h"
 #include "records/History.h"
 
 namespace bw {
@@ -49,7 +50,10 @@ RecordedPrint::Sent RecordedPrint::Send() {
         printer_.KillDoc();
         return Sent::RecordFailed;
     }
+    HandOverProgress progress(printer_);
     if (printer_.DeliverDoc()) return Sent::Out;
+    // No number may reach the paper twice: a job that may still print keeps its records.
+    if (printer_.DeliveryUnknown()) return Sent::MaybeOut;
     return TakeBack() ? Sent::PrinterFailed : Sent::NotOutButKept;
 }
 

@@ -42,11 +42,15 @@ public:
         PrinterFailed,  // the printer did not take it; nothing is recorded (the printer's
                         // LastError says why)
         RecordFailed,   // the records could not be committed; nothing went out (Cause())
-        NotOutButKept   // the printer did not take it, and its bills could not be taken back
+        NotOutButKept,  // the printer did not take it, and its bills could not be taken back
                         // from the history (Cause()): those numbers stay used
+        MaybeOut        // the job went whole to the print service, which never said whether
+                        // it has it: it may still print, so its bills stay recorded (the
+                        // printer's LastError says why)
     };
     // Readies the document (unless the caller has sealed it), commits its records, then hands
-    // it to the printer.
+    // it to the printer, the progress window showing while the print service is waited for
+    // (Esc gives the wait up: HandOverProgress).
     Sent Send();
     // For bills drawn into a document that the caller ends later: commits the records now,
     // before any page of them can go out. False when they could not be committed (Cause()).

@@ -1,5 +1,6 @@
 #include "printing/SelPrinter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -146,25 +147,35 @@ void SelPrinter::Form_Load() {
 void SelPrinter::FillPrinterList() {
     filled_ = true;
     QString lost;  // the printer chosen last or in use, when the print service no longer has it
+    // A print service that does not answer costs one bounded wait, and leaves only the PDF
+    // file printer to choose.
+    QString silent;
     {
         // The printer's state is asked once the pick is made, not for every item added.
         const QSignalBlocker quiet(COMB);
         COMB->clear();
         const QString saved = GetRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"),
                                           QStringLiteral("Printer"), QString());
-        const Printer& current = CurrentPrinter();
-        const QString now = current.DeviceName();
-        listed_ = PrinterNames();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        listed_ = PrinterNames(&silent);
+        QApplication::restoreOverrideCursor();
         QStringList names = listed_;
-        // The current printer is shown even when the system does not list it (a printer of the
-        // program's own), but not once it has left the print service.
-        if (!now.isEmpty() && !names.contains(now) && !current.Gone()) names.prepend(now);
-        COMB->addItems(names);
-        int pick = names.indexOf(saved);
-        if (pick < 0) pick = names.indexOf(now);
-        COMB->setCurrentIndex(pick < 0 ? 0 : pick);
-        for (const QString& name : {saved, now})
-            if (lost.isEmpty() && !name.isEmpty() && !names.contains(name)) lost = name;
+        if (silent.isEmpty()) {
+            const Printer& current = CurrentPrinter();
+            const QString now = current.DeviceName();
+            // The current printer is shown even when the system does not list it (a printer
+            // of the program's own), but not once it has left the print service.
+            if (!now.isEmpty() && !names.contains(now) && !current.Gone()) names.prepend(now);
+            COMB->addItems(names);
+            int pick = names.indexOf(saved);
+            if (pick < 0) pick = names.indexOf(now);
+            COMB->setCurrentIndex(pick < 0 ? 0 : pick);
+            for (const QString& name : {saved, now})
+                if (lost.isEmpty() && !name.isEmpty() && !names.contains(name)) lost = name;
+        } else {
+            COMB->addItems(names);
+            COMB->setCurrentIndex(qMax(0, names.indexOf(kPdfPrinterName)));
+        }
     }
     ShowPdfFile();
     ShowPrinterState();
@@ -174,6 +185,9 @@ void SelPrinter::FillPrinterList() {
             QStringLiteral("打印机“%1”已不在打印服务中，请选择其他打印机。").arg(lost));
         PrinterState->show();
     }
+    if (!silent.isEmpty())
+        dlg::MsgBox(silent + QStringLiteral("，列表中没有系统的打印机，只能打印到PDF文件！"),
+                    dlg::OkOnly | dlg::Exclamation);
 }
 
 void SelPrinter::ShowPrinterState() {
@@ -257,7 +271,8 @@ void SelPrinter::COM_Click(int index) {
 }
 
 bool SelPrinter::TakePrinter(const QString& name) {
-    if (PrinterNames().contains(name) && SelectPrinter(name)) {
+    // The PDF file printer is always there: the print service is not asked for it.
+    if ((name == kPdfPrinterName || PrinterNames().contains(name)) && SelectPrinter(name)) {
         SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("Printer"),
                      name);
         return true;

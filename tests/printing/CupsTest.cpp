@@ -2,26 +2,37 @@
 // starts for the test run keeps every job of its capture queue as a file, and has a queue that
 // refuses jobs and one that is paused. A job the scheduler does not take leaves no history,
 // and the clerk is told of it, for a bill as for a calibration sheet or a label page. A queue
-// that leaves the scheduler after it was chosen prints nowhere.
+// that leaves the scheduler after it was chosen prints nowhere. A scheduler that stops or ends
+// during the hand-over is one of the test's own (PrivateScheduler): the window keeps serving
+// its events, the wait ends by itself or by Esc, and a job sent whole without an answer keeps
+// its bills recorded.
 
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
 #include <map>
 
 #include "BreakingScheduler.h"
 #include "PrintTestSupport.h"
+#include "PrivateScheduler.h"
 #include "common/Database.h"
 #include "common/Globals.h"
+#include "common/Indicator.h"
+#include "platform/PrintDevices.h"
 #include "printing/Calibration.h"
 #include "printing/LabelSettings.h"
 #include "printing/PrintRequests.h"
@@ -362,6 +373,271 @@ TEST_F(Spooler, AQueueGoneBeforeOkIsNamedAndNothingPrintsAnywhere) {
     ASSERT_EQ(jobs.size(), 2u) << SchedulerReport(dir);
     EXPECT_NE(FindWord(ReadPdf(jobs.rbegin()->second), "AFTER"), nullptr);
     EXPECT_EQ(Bills(), 2);
+}
+
+// ---- A scheduler that stops or ends during the hand-over ---------------------------------
+
+// The longest time the window thread went without serving its events, from the moment the
+// fault struck (Strike(), from any thread) to Stop(); a timer looks every 20 ms.
+class EventGaps {
+public:
+    EventGaps() {
+        clock_.start();
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start();
+    }
+    void Strike() { struck_ = clock_.elapsed(); }
+    bool Struck() const { return struck_ >= 0; }
+    qint64 SinceStrike() const { return Struck() ? clock_.elapsed() - struck_ : 0; }
+    qint64 Stop() {
+        Look();
+        timer_.stop();
+        return longest_;
+    }
+
+private:
+    void Look() {
+        const qint64 now = clock_.elapsed(), from = struck_;
+        if (from >= 0) longest_ = std::max(longest_, now - std::max(last_, from));
+        last_ = now;
+    }
+    QElapsedTimer clock_;
+    QTimer timer_;
+    std::atomic<qint64> struck_{-1};
+    qint64 last_ = 0, longest_ = 0;
+};
+
+// Esc on the progress window once the fault has struck `afterMs` ago; Pressed() tells what
+// the window's caption was then.
+class EscOnProgress {
+public:
+    EscOnProgress(const EventGaps& gaps, int afterMs) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &gaps, afterMs] {
+            Indicator* window = ProgressWindow();
+            if (!window || !window->isVisible() || gaps.SinceStrike() < afterMs) return;
+            caption_ = window->LBL->text();
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &esc);
+            timer_.stop();
+        });
+        timer_.start();
+    }
+    QString Pressed() const { return caption_; }
+
+private:
+    QTimer timer_;
+    QString caption_;
+};
+
+class Faults : public Spooler {
+protected:
+    void SetUp() override {
+        Spooler::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(own.Error(), "");
+        qputenv("BW_CUPS_WAIT_SECONDS", "2");
+    }
+    void TearDown() override {
+        qunsetenv("BW_CUPS_WAIT_SECONDS");
+        Spooler::TearDown();
+    }
+    // A bill printed on the own scheduler's queue through a proxy that does `fault` at `at`.
+    bool PrintWith(BreakingScheduler::At at, std::function<void()> fault) {
+        BreakingScheduler proxy(own.Socket(), at, std::move(fault));
+        EXPECT_TRUE(proxy.Listening());
+        Choose(own.Queue());
+        const bool printed = PrintBill(true, true);
+        EXPECT_EQ(proxy.Broken(), 1);
+        return printed;
+    }
+    QString Unknown(const QString& cause) const {
+        return "打印任务已交给打印机“" + own.Queue() + "”，但" + cause + "，不知道它是否收到了，";
+    }
+
+    PrivateScheduler own;
+};
+
+TEST_F(Faults, ASchedulerEndedBeforeTheFinishKeepsTheBillsAndSaysWhichMayNotHavePrinted) {
+    ScriptedAnswers answers;
+    EXPECT_FALSE(PrintWith(BreakingScheduler::At::Finish, [this] {
+        own.Signal(SIGKILL);
+        own.WaitForEnd(10'000);
+    }));
+    // The job may be on its way: its number stays used, and the clerk learns which bill to
+    // look for and where to reprint it.
+    EXPECT_EQ(answers.lastMessage(),
+              Unknown("打印服务在接收任务时中断") +
+                  "第1号单据可能没有打印出来。它已记入历史记录，编号不会再用；"
+                  "如果没有打印出来，可以在历史记录中重新打印！");
+    EXPECT_EQ(Bills(), 1);
+}
+
+TEST_F(Faults, ABatchWhoseSchedulerEndsBeforeTheFinishNamesEveryBillItKept) {
+    ScriptedAnswers answers;
+    Batch({"甲", "乙", "丙"});
+    BreakingScheduler proxy(own.Socket(), BreakingScheduler::At::Finish, [this] {
+        own.Signal(SIGTERM);
+        own.WaitForEnd(10'000);
+    });
+    Choose(own.Queue());
+    PrintBatchBills();
+    EXPECT_EQ(proxy.Broken(), 1);
+    EXPECT_EQ(answers.lastMessage(),
+              Unknown("打印服务在接收任务时中断") +
+                  "第1至第3号单据（共3张）可能没有打印出来。它们已记入历史记录，编号不会再用；"
+                  "如果没有打印出来，可以在历史记录中重新打印！");
+    EXPECT_EQ(Bills(), 3);
+}
+
+TEST_F(Faults, ASchedulerStoppedAtTheCreateNeitherFreezesTheWindowNorCountsTheBill) {
+    ScriptedAnswers answers;
+    EventGaps gaps;
+    QElapsedTimer clock;
+    clock.start();
+    // What the window may be asked meanwhile leaves the printer to its job.
+    bool started = true, switched = true, asked = false;
+    QTimer meanwhile;
+    meanwhile.setInterval(50);
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        if (asked || gaps.SinceStrike() < 300) return;
+        asked = true;
+        started = CurrentPrinter().StartDoc();
+        switched = SelectPrinter(kPdfPrinterName);
+    });
+    meanwhile.start();
+    EXPECT_FALSE(PrintWith(BreakingScheduler::At::Create, [&] {
+        gaps.Strike();
+        own.Signal(SIGSTOP);
+    }));
+    EXPECT_LT(gaps.Stop(), 1000);
+    EXPECT_LT(clock.elapsed(), 15'000);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(switched);
+    EXPECT_EQ(CurrentPrinter().DeviceName(), own.Queue());
+    EXPECT_EQ(answers.lastMessage(), "打印任务没有交到打印机“" + own.Queue() +
+                                         "”：打印服务没有应答，单据没有打印，也没有记入历史记录！");
+    EXPECT_EQ(Bills(), 0);
+}
+
+TEST_F(Faults, ASchedulerStoppedAtTheFinishKeepsTheBillWhichPrintsOnceItGoesOn) {
+    ScriptedAnswers answers;
+    EventGaps gaps;
+    EXPECT_FALSE(PrintWith(BreakingScheduler::At::Finish, [&] {
+        gaps.Strike();
+        own.Signal(SIGSTOP);
+    }));
+    EXPECT_LT(gaps.Stop(), 1000);
+    EXPECT_TRUE(answers.lastMessage().startsWith(Unknown("打印服务没有应答") +
+                                                 "第1号单据可能没有打印出来。"))
+        << answers.lastMessage().toStdString();
+    EXPECT_EQ(Bills(), 1);
+    // Kept rightly: the scheduler, going on, prints it.
+    own.Signal(SIGCONT);
+    EXPECT_FALSE(WaitForJob(own.CaptureDir(), format, 120).isEmpty());
+}
+
+TEST_F(Faults, EscOnTheProgressWindowGivesUpTheWait) {
+    qputenv("BW_CUPS_WAIT_SECONDS", "60");
+    ScriptedAnswers answers;
+    {
+        // At the create: nothing of the job can print, the bill is taken back.
+        EventGaps gaps;
+        EscOnProgress esc(gaps, 300);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(PrintWith(BreakingScheduler::At::Create, [&] {
+            gaps.Strike();
+            own.Signal(SIGSTOP);
+        }));
+        EXPECT_LT(clock.elapsed(), 20'000);
+        EXPECT_LT(gaps.Stop(), 1000);
+        EXPECT_EQ(esc.Pressed(), "正在把打印任务交给打印服务……");
+        EXPECT_EQ(answers.lastMessage(),
+                  "打印任务没有交到打印机“" + own.Queue() +
+                      "”：已取消等待打印服务，单据没有打印，也没有记入历史记录！");
+        EXPECT_EQ(Bills(), 0);
+        EXPECT_FALSE(ProgressRunning());
+    }
+    own.Signal(SIGCONT);
+    {
+        // At the finish: the job may print, the bill stays.
+        EventGaps gaps;
+        EscOnProgress esc(gaps, 300);
+        EXPECT_FALSE(PrintWith(BreakingScheduler::At::Finish, [&] {
+            gaps.Strike();
+            own.Signal(SIGSTOP);
+        }));
+        EXPECT_LT(gaps.Stop(), 1000);
+        EXPECT_FALSE(esc.Pressed().isEmpty());
+        EXPECT_TRUE(answers.lastMessage().startsWith(Unknown("已取消等待打印服务")))
+            << answers.lastMessage().toStdString();
+        EXPECT_EQ(Bills(), 1);
+    }
+}
+
+TEST_F(Faults, ThePrinterChoiceOfAServiceThatHangsListsOnlyThePdfPrinter) {
+    cupsSetServer(own.Socket().toUtf8().constData());
+    own.Signal(SIGSTOP);
+    ScriptedAnswers answers;
+    const QString pdf = folder_.file("hung.pdf");
+    QStringList listed;
+    InDialog([&](SelPrinter* d) {
+        for (int i = 0; i < d->COMB->count(); ++i) listed << d->COMB->itemText(i);
+        d->PdfFile->setText(pdf);
+        d->COM_Click(0);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(PrintBill(true, true));
+    cupsSetServer(nullptr);
+    EXPECT_LT(clock.elapsed(), 15'000);
+    EXPECT_EQ(listed, QStringList{kPdfPrinterName});
+    EXPECT_EQ(answers.messages().value(0),
+              "打印服务没有应答，列表中没有系统的打印机，只能打印到PDF文件！");
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// Each message names the printer and what befell it.
+TEST_F(Faults, MessagesNameThePrinterAndTheCause) {
+    // The spool file that cannot be read, in words.
+    QString why;
+    const QString folder = folder_.path();
+    EXPECT_EQ(Devices().submitPdf(queue, folder, "x", {}, {}, &why), HandOver::NotTaken);
+    EXPECT_EQ(why, "打印任务没有交到打印机“" + queue + "”：打印文件读不出（目标是文件夹）");
+
+    // A queue deleted as the job is created is no longer known to the service.
+    const QString doomed =
+        QStringLiteral("bellweft-doomed-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_EQ(
+        QProcess::execute("lpadmin", {"-p", doomed, "-E", "-v", "bwcapture:" + dir, "-m", "raw"}),
+        0);
+    {
+        ScriptedAnswers answers;
+        BreakingScheduler proxy(qEnvironmentVariable("CUPS_SERVER"),
+                                BreakingScheduler::At::Document, [doomed] {
+                                    QProcess::execute("lpadmin", {"-x", doomed});
+                                });
+        Choose(doomed);
+        EXPECT_FALSE(PrintBill(true, true));
+        EXPECT_EQ(proxy.Broken(), 1);
+        EXPECT_EQ(answers.lastMessage(),
+                  "打印任务没有交到打印机“" + doomed +
+                      "”：打印服务中已没有这台打印机，单据没有打印，也没有记入历史记录！");
+        EXPECT_EQ(Bills(), 0);
+    }
+
+    // A printer whose print service has ended names the service.
+    cupsSetServer(own.Socket().toUtf8().constData());
+    auto printer = Printer::Open(own.Queue());
+    ASSERT_NE(printer, nullptr);
+    own.Signal(SIGKILL);
+    ASSERT_TRUE(own.WaitForEnd(10'000));
+    EXPECT_FALSE(printer->Ready(&why));
+    cupsSetServer(nullptr);
+    EXPECT_EQ(why, "打印机“" + own.Queue() + "”不能打印：无法连接打印服务");
 }
 
 }  // namespace

@@ -1,26 +1,41 @@
 #pragma once
 // The print module's talk with the CUPS scheduler itself: a finished document handed over as
-// one job with the scheduler's answer checked (Qt's print engine drops that answer), and how
-// a printer stands when it cannot take a job. What the scheduler says is put in the clerk's
-// words, naming the printer.
+// one job with the scheduler's answer checked (Qt's print engine drops that answer), the
+// printers it lists, and how a printer stands when it cannot take a job. Every wait for the
+// scheduler is bounded (SchedulerLink.h: 25 seconds without an answer, BW_CUPS_WAIT_SECONDS
+// in tests); a hand-over runs on a thread of its own while the calling thread serves its
+// events. What the scheduler says is put in the clerk's words, naming the printer.
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "platform/PrintDevices.h"
 
 namespace bw::cups {
 
 // Hands the PDF file `path` to the system printer `printer` ("name" or "name/instance" as
-// the system lists it) as one job titled `title` with `options`. The job's number; 0 when the
-// scheduler did not take it, `why` then saying so: the printer refused it and for what reason,
-// or the scheduler could not be reached or broke off the hand-over. A job the scheduler made
-// but did not receive whole is cancelled.
-int SubmitPdf(const QString& printer, const QString& path, const QString& title,
-              const JobOptions& options, QString* why);
+// the system lists it) as one job titled `title` with `options`, the calling thread serving
+// its events meanwhile and asking `giveUp` (when given) every 50 ms: true gives the wait up.
+// Taken once the scheduler answered the job's end and, asked for the job, has it with its
+// document. NotTaken when it refused the job, could not be reached, broke off or did not
+// answer before the document was whole (a job it made is cancelled): nothing of it prints.
+// Unknown when the document was sent whole but no answer came (the job may still print).
+// `why` names the printer and the cause whenever the job is not Taken.
+HandOver SubmitPdf(const QString& printer, const QString& path, const QString& title,
+                   const JobOptions& options, const std::function<bool()>& giveUp, QString* why);
+
+// The printers the scheduler lists ("name" or "name/instance") and its default one, within
+// the bound. False when it could not be reached or did not answer: `why` says which.
+bool ListPrinters(QStringList* names, QString* defaultName, QString* why);
 
 // Why the system printer cannot take a job as it stands, naming it: paused ("已暂停打印") or
 // otherwise stopped ("已停止工作"), with the reason the administrator gave when there is
 // one. "" when the scheduler does not know it or it is not stopped.
 QString StoppedText(const QString& printer);
+
+// Why a printer the system does not list cannot be used when the cause is the print service
+// itself ("打印机“X”不能打印：无法连接打印服务"); "" when the service answers.
+QString ServiceProblem(const QString& printer);
 
 }  // namespace bw::cups

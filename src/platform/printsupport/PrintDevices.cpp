@@ -3,6 +3,7 @@
 
 #include "platform/PrintDevices.h"
 
+#include <cups/cups.h>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <type_traits>
@@ -16,7 +17,13 @@ namespace {
 std::unique_ptr<QPrinter> open(const QString& name, bool pdf) {
     std::unique_ptr<QPrinter> dev;
     if (pdf) {
+        // Qt makes every device over the system's default printer first, asking the print
+        // service; a PDF file asks nothing of it, so that a service that hangs cannot hold
+        // it up: this thread's CUPS calls go nowhere while the device is made.
+        const QByteArray server = cupsServer();
+        cupsSetServer("/nonexistent/bellweft-no-scheduler");
         dev = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        cupsSetServer(server.constData());
         dev->setOutputFormat(QPrinter::PdfFormat);
         dev->setFullPage(true);
         dev->setPageSize(QPageSize(QPageSize::A4));
@@ -41,9 +48,22 @@ QList<QPageSize> paperSizes(const QString& name) {
     return info.isNull() ? QList<QPageSize>() : info.supportedPageSizes();
 }
 
+QStringList names() {
+    QStringList list;
+    cups::ListPrinters(&list, nullptr, nullptr);
+    return list;
+}
+
+QString defaultName() {
+    QString name;
+    cups::ListPrinters(nullptr, &name, nullptr);
+    return name;
+}
+
 const PrintDevices kDevices = {
-    [] { return QPrinterInfo::availablePrinterNames(); },
-    [] { return QPrinterInfo::defaultPrinterName(); },
+    names,
+    defaultName,
+    cups::ListPrinters,
     open,
     state,
     paperSizes,
@@ -55,6 +75,7 @@ const PrintDevices kDevices = {
     },
     cups::SubmitPdf,
     cups::StoppedText,
+    cups::ServiceProblem,
 };
 
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// One conversation with the CUPS scheduler over a connection of its own, every wait for its
+// answer bounded, and held, where the window must stay alive, on a thread of its own while the
+// calling thread serves its events. libcups keeps its default connection, its server and its
+// last error per thread: a link connects to the scheduler the calling thread would use
+// (cupsServer(), ippPort(), as set for that thread), whatever thread it then runs on.
+//
+// The bound is ServiceWaitMs(): 25 seconds without a byte of the scheduler's, or the whole
+// seconds in the environment variable BW_CUPS_WAIT_SECONDS when it is set (tests shorten it).
+
+#include <cups/cups.h>
+
+#include <QByteArray>
+#include <atomic>
+#include <functional>
+
+namespace bw::cups {
+
+// The longest wait for one answer of the scheduler (a request's reply, room to write), in ms.
+int ServiceWaitMs();
+
+// Where the calling thread's CUPS calls go.
+struct Scheduler {
+    QByteArray server;
+    int port = 0;
+    http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+    static Scheduler OfThisThread();
+};
+
+class Link {
+public:
+    // Connects to `to` within the bound. `cancel`, when given and set (from any thread), gives
+    // up the wait under way at its next look, a quarter of a second at most.
+    explicit Link(const Scheduler& to, const std::atomic<bool>* cancel = nullptr, int waitMs = 0);
+    ~Link();
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    // False when the scheduler could not be reached at all.
+    bool Open() const { return http_ != nullptr; }
+    http_t* Http() const { return http_; }
+    // Starts the clock of one wait: before each request, write or reply awaited.
+    void Step();
+    // The last wait was given up: no answer within the bound, or cancelled.
+    bool GaveUp() const { return gaveUp_; }
+    bool Cancelled() const { return cancel_ && cancel_->load(); }
+
+private:
+    static int StillWaiting(http_t* http, void* self);
+
+    http_t* http_ = nullptr;
+    const std::atomic<bool>* cancel_;
+    int waitMs_;
+    qint64 stepStart_ = 0;
+    bool gaveUp_ = false;
+};
+
+// Runs `work` on a thread of its own while the calling thread serves its events, asking
+// `giveUp` (when given) every 50 ms; its true answer sets `cancel`, which the work's links
+// see at their next look. Returns once `work` has ended.
+void RunAside(const std::function<void()>& work, const std::function<bool()>& giveUp,
+              std::atomic<bool>& cancel);
+
+}  // namespace bw::cups
