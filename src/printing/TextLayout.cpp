@@ -416,7 +416,7 @@ double FitPrinterFontSize(DrawTarget& printer, double size, const QString& fontN
     printer.SetScaleMode(ScaleUnit::Twips);
     MainForm& mf = MF();
     const double paperWidth = mf.PaperWidthMm();
-    const double frameWidth = mf.FrameWidth();
+    const double frameWidth = mf.DesignFrameWidth();
     double result = size;
     if (paperWidth > 0 && frameWidth > 0 && size * zoom > 0 && std::isfinite(size * zoom)) {
         QFont probe = printer.Font();
