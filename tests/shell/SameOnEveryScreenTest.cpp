@@ -1,8 +1,8 @@
 // A format is the same on every screen: the program runs on offscreen screens of 1600 x 1000
-// and 1366 x 768 (each a process of its own), where a clerk opens each ready format and
-// saves it at once (格式 ▸ 保存格式), then prints the deposit slip to the PDF printer. Every
-// column of every stored row must be as it was read, on both screens, and the two PDF files
-// must hold the same words at the same places and sizes.
+// and 1366 x 768, and of 1920 x 1080 at 120 dots per inch (each a process of its own), where a
+// clerk opens each ready format and saves it at once (格式 ▸ 保存格式), then prints the deposit
+// slip to the PDF printer. Every column of every stored row must be as it was read, on both
+// screens, and the two PDF files must hold the same words at the same places and sizes.
 
 #include <QDir>
 #include <QFile>
@@ -41,15 +41,17 @@ std::vector<std::string> storedRows(const QString& format) {
     return rows;
 }
 
-// Runs the clerk's part on an offscreen screen of `size` ("1600x1000"), in `folder`.
+// Runs the clerk's part on an offscreen screen of `size` ("1600x1000", "1920x1080@120" for
+// 120 dots per inch), in `folder`.
 bool runOnScreen(const QString& size, const QString& folder, QString* output) {
-    const QStringList wh = size.split('x');
+    const QStringList wh = QString(size).replace('@', 'x').split('x');
+    const QString dpi = wh.value(2, "96");
     const QString config = folder + "/screen.json";
     QFile f(config);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(QString("{\"screens\": [{\"name\": \"S%1\", \"x\": 0, \"y\": 0, \"width\": %2, "
-                    "\"height\": %3, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
-                .arg(size, wh[0], wh[1])
+                    "\"height\": %3, \"logicalDpi\": %4, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+                .arg(size, wh[0], wh[1], dpi)
                 .toUtf8());
     f.close();
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -71,9 +73,11 @@ TEST_F(SameOnEveryScreen, DISABLED_SaveTheReadyFormatsAndPrintTheSlip) {
     MainWindow* w = start();
     ASSERT_NE(w, nullptr);
     settle();
-    // The folder is named after the screen the parent asked for.
-    const QSize screen = w->screen()->size();
-    ASSERT_EQ(QString("%1x%2").arg(screen.width()).arg(screen.height()), QFileInfo(out).fileName());
+    // The folder is named after the screen the parent asked for, in its device pixels (at 120
+    // dots per inch Qt scales the window by 1.25).
+    const QSizeF screen = QSizeF(w->screen()->size()) * w->screen()->devicePixelRatio();
+    ASSERT_EQ(QString("%1x%2").arg(qRound(screen.width())).arg(qRound(screen.height())),
+              QFileInfo(out).fileName().section('@', 0, 0));
     QFile frame(out + "/frame.txt");
     ASSERT_TRUE(frame.open(QIODevice::WriteOnly));
     QTextStream(&frame) << MF().FrameWidth();
@@ -101,7 +105,7 @@ TEST_F(SameOnEveryScreen, DISABLED_SaveTheReadyFormatsAndPrintTheSlip) {
 }
 
 TEST_F(SameOnEveryScreen, ASavedFormatIsWhatWasReadAndThePaperIsTheSame) {
-    const QStringList sizes{"1600x1000", "1366x768"};
+    const QStringList sizes{"1600x1000", "1366x768", "1920x1080@120"};
     QStringList frames;
     std::vector<std::vector<test::PdfPage>> papers;
     for (const QString& size : sizes) {
@@ -115,19 +119,21 @@ TEST_F(SameOnEveryScreen, ASavedFormatIsWhatWasReadAndThePaperIsTheSame) {
         frames << QString::fromUtf8(frame.readAll());
         papers.push_back(test::ReadPdf(dir + "/slip.pdf"));
     }
-    // The two windows do give the canvas frames of different widths.
+    // The windows do give the canvas frames of different widths.
     EXPECT_NE(frames[0], frames[1]);
+    EXPECT_NE(frames[1], frames[2]);
 
-    ASSERT_EQ(papers[0].size(), 1u);
-    ASSERT_EQ(papers[1].size(), 1u);
+    for (std::size_t s = 0; s < papers.size(); ++s) ASSERT_EQ(papers[s].size(), 1u) << s;
     const auto& a = papers[0][0].words;
-    const auto& b = papers[1][0].words;
     EXPECT_GT(a.size(), 20u);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].text.toStdString(), b[i].text.toStdString());
-        for (auto [x, y] : {std::pair{a[i].xMin, b[i].xMin}, std::pair{a[i].yMin, b[i].yMin},
-                            std::pair{a[i].xMax, b[i].xMax}, std::pair{a[i].yMax, b[i].yMax}})
-            EXPECT_NEAR(x, y, 0.01) << a[i].text.toStdString();
+    for (std::size_t s = 1; s < papers.size(); ++s) {
+        const auto& b = papers[s][0].words;
+        ASSERT_EQ(a.size(), b.size()) << sizes[s].toStdString();
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].text.toStdString(), b[i].text.toStdString());
+            for (auto [x, y] : {std::pair{a[i].xMin, b[i].xMin}, std::pair{a[i].yMin, b[i].yMin},
+                                std::pair{a[i].xMax, b[i].xMax}, std::pair{a[i].yMax, b[i].yMax}})
+                EXPECT_NEAR(x, y, 0.01) << sizes[s].toStdString() << " " << a[i].text.toStdString();
+        }
     }
 }
