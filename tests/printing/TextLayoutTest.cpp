@@ -170,6 +170,13 @@ TEST_F(Layout, PrinterFontSizeMakesTheSampleAsWideAsOnTheCanvas) {
     mf.PG->SetWidth(21000);
     EXPECT_EQ(FitPrinterFontSize(*printer, 10.5, kTestFont, false, 1.0), size);
     mf.SetFrameSize(9000, 6000);
+    // A format saved with its sizes grown to those of a wider screen (10.5 to 16.54 on a
+    // screen of 24000 twips, whose width it keeps) prints as it did before.
+    mf.SetDesignWidth(15360);
+    const double ready = FitPrinterFontSize(*printer, 10.5, kTestFont, false, 1.0);
+    mf.SetDesignWidth(24000);
+    EXPECT_NEAR(FitPrinterFontSize(*printer, 16.54, kTestFont, false, 1.0), ready, 0.11);
+    mf.SetDesignWidth(9000 + 340);
     // The same request again gives the same size, and leaves the bold flag as asked.
     printer->SetFontSize(30);
     EXPECT_GT(FitPrinterFontSize(*printer, 10.5, kTestFont, true, 1.0), 0);
