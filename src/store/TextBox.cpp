@@ -310,6 +310,11 @@ void TextBox::hideEvent(QHideEvent* e) {
     updateSpillArea(spill_, pos());
 }
 
+void TextBox::showEvent(QShowEvent* e) {
+    QFrame::showEvent(e);
+    updateSpillArea(spill_, pos());
+}
+
 TextBox::~TextBox() {
     // The canvas forgets the box by itself; the lines it showed under it go.
     updateSpillArea(spill_, pos());
