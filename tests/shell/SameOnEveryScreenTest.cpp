@@ -1,8 +1,8 @@
 // A format is the same on every screen: the program runs on offscreen screens of 1600 x 1000
 // and 1366 x 768, and of 1920 x 1080 at 120 dots per inch (each a process of its own), where a
 // clerk opens each ready format and saves it at once (格式 ▸ 保存格式), then prints the deposit
-// slip to the PDF printer. Every column of every stored row must be as it was read, on both
-// screens, and the two PDF files must hold the same words at the same places and sizes.
+// slip to the PDF printer. Every column of every stored row must be as it was read, on every
+// screen, and the PDF files must hold the same words at the same places and sizes.
 
 #include <QDir>
 #include <QFile>
