@@ -61,7 +61,6 @@ void MakeSheet() {
     AddBox(0, QStringLiteral("电话"), 5, 27, 40, 6);
     AddBox(2, QStringLiteral("二维码"), 68, 4, 27, 27);
     bw::MainForm& mf = bw::MF();
-    mf.SetScreenWidthTwips(15360);
     mf.SetCurrentFormat(kFormat);
     QString name = kFormat;
     bw::LoadWholeFormatRow(name);

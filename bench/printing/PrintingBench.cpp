@@ -71,7 +71,6 @@ void MakeFormat() {
     AddBox(2, QStringLiteral("二维码"), 185, 100, 20, 20, 0);
 
     bw::MainForm& mf = bw::MF();
-    mf.SetScreenWidthTwips(15360);
     mf.SetCurrentFormat(kFormat);
     QString name = kFormat;
     bw::LoadWholeFormatRow(name);

@@ -72,7 +72,6 @@ void Prepare() {
                            "'WenQuanYi Micro Hei', 10.5, 0, 0)"),
             {kFormat, QStringLiteral("列%1").arg(i + 1), 5 + (i % 2) * 100, 5 + (i / 2) * 12});
     bw::MainForm& mf = bw::MF();
-    mf.SetScreenWidthTwips(15360);
     mf.SetCurrentFormat(kFormat);
     QString name = kFormat;
     bw::LoadWholeFormatRow(name);

@@ -95,9 +95,9 @@ void DrawLabelPreview(PictureWidget* pic, int cols, int rows) {
 LabelMedium PreviewMedium() {
     const MainForm& mf = MF();
     LabelMedium m;
-    // How many times smaller a label is on the preview than the canvas frame on screen.
+    // How many times smaller a label is on the preview than the format's design frame.
     const double frame = mf.LFrm ? TwWidth(mf.LFrm) : 0, cols = LabelSetting(0);
-    m.shrink = frame > 0 && cols > 0 ? mf.FrameWidth() * cols / frame : 0;
+    m.shrink = frame > 0 && cols > 0 ? mf.DesignFrameWidth() * cols / frame : 0;
     return m;
 }
 

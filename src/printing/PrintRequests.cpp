@@ -154,10 +154,11 @@ bool PrintBill(bool askPrinter, bool saveHistory) {
         return false;
     }
     if (askPrinter) {
-        // Text that would run over the next field is printed only when the clerk says so.
+        if (ChoosePrinter(true).isEmpty()) return false;
+        // Text that would run over the next field is printed only when the clerk says so,
+        // measured on the printer chosen: the one that prints it.
         OverflowQuestion question;
         if (!question.Allows(OverflowingTextBox(CurrentPrinter()))) return false;
-        if (ChoosePrinter(true).isEmpty()) return false;
     }
     MainForm& mf = MF();
     Printer& printer = CurrentPrinter();

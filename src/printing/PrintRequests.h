@@ -30,8 +30,9 @@ QString JobFailure(const Printer& printer);
 // after it, and the caller ends the document. False when the user cancelled the printer
 // choice, when the bill is refused (BillRefusal: an amount that is no amount, does not fit its
 // digit cells or its capitals, a barcode that would not carry its text), when, asked with
-// askPrinter before the printer about a text that runs past the bottom of its box
-// (OverflowingTextBox), the clerk answered 否, when the printer could not take the job (a PDF
+// askPrinter once the printer is chosen (and measured on it) about a text that runs past the
+// bottom of its box (OverflowingTextBox), the clerk answered 否, when the printer could not
+// take the job (a PDF
 // file that could not be written is named with the cause) or when the history could not take
 // the bill (another program holding the data file, a full disk): in all these cases nothing is
 // printed nor recorded, and the user is told why.
@@ -57,9 +58,9 @@ QString RunStoppedText(long long at, long long first, long long last, const QStr
 inline const QString kNoBatchMessage = QStringLiteral("没有导入批量单据，没有可打印的单据！");
 
 // Before a command prints `count` bills, each one in turn put into the boxes by `load(i)`:
-// at the first whose text runs past the bottom of its box the clerk is asked, once, naming
-// the bill and the box. The bill shown is put back afterwards. True when the bills may be
-// printed (none runs out, or 是).
+// at the first whose text runs past the bottom of its box on the current printer (the one
+// chosen to print them) the clerk is asked, once, naming the bill and the box. The bill shown is
+// put back afterwards. True when the bills may be printed (none runs out, or 是).
 bool OverflowAllowsBills(int count, const std::function<void(int)>& load);
 
 // Prints every record of the batch grid, one bill each in one document, recording each in

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -367,12 +368,20 @@ std::vector<FoundSize>& sizeCache() {
 
 constexpr std::size_t kMaxFoundSizes = 4096;
 
-// The width of the self-sizing measuring label on the canvas, in canvas twips.
+// The width of the self-sizing measuring label on the canvas, in canvas twips, on a screen of
+// 96 dots per inch whatever screen the program shows on: the paper does not follow the
+// screen's resolution either.
 double LabelWidthTwips(const QString& fontName, double points, bool bold) {
+    static const QImage screen = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(3780);  // 96 dots per inch
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
     QFont font(fontName);
     if (points > 0 && std::isfinite(points)) font.setPointSizeF(points);
     font.setBold(bold);
-    return PixelsToTwipsF(QFontMetrics(font).horizontalAdvance(kFontSample));
+    return PixelsToTwipsF(QFontMetrics(font, &screen).horizontalAdvance(kFontSample));
 }
 
 // Sets a size the printer can take; false for none.
@@ -418,7 +427,7 @@ double FitPrinterFontSize(DrawTarget& printer, double size, const QString& fontN
     printer.SetScaleMode(ScaleUnit::Twips);
     MainForm& mf = MF();
     const double paperWidth = mf.PaperWidthMm();
-    const double frameWidth = mf.FrameWidth();
+    const double frameWidth = mf.DesignFrameWidth();
     double result = size;
     if (paperWidth > 0 && frameWidth > 0 && size * zoom > 0 && std::isfinite(size * zoom)) {
         QFont probe = printer.Font();

@@ -64,10 +64,12 @@ QString FindWordEnd(const QString& text, int start);
 bool IsWordChar(const QString& c);
 
 // The printer font size at which the sample is as wide on paper as it is on the design
-// canvas at the design size (x zoom) in the font `fontName`: the sample's canvas width taken
-// as millimetres of the bill through the paper width and the canvas frame. The search
-// works on the sizes the printer takes. Leaves the printer at that size and at `bold`, and
-// its scale unit as it was. Without a paper width or a frame it keeps the design size.
+// canvas at the design size (x zoom) in the font `fontName`: the sample's width taken as
+// millimetres of the bill through the paper width and the format's design frame
+// (MainForm::DesignFrameWidth), so that the paper is the same whatever screen, window or
+// zoom the bill is printed from. The search works on the sizes the printer takes. Leaves
+// the printer at that size and at `bold`, and its scale unit as it was. Without a paper
+// width it keeps the design size.
 double FitPrinterFontSize(DrawTarget& printer, double size, const QString& fontName, bool bold,
                           double zoom);
 // Forgets the sizes found so far (they are kept per font, size and printer resolution) and

@@ -19,10 +19,16 @@
 namespace bw {
 
 namespace {
-QString mmText(double units) {
+
+// Writes a length of the canvas into a millimetre cell, unless the cell already gives that
+// length on the canvas: a box that was not moved keeps its stored numbers to the last digit.
+void setLength(Grid& g, int row, int column, int units, bool fresh) {
     MainForm& mf = MF();
-    return NumText(CanvasToMm(units, mf.PG->Width(), mf.PaperWidthMm()));
+    const double canvas = mf.PG->Width(), paper = mf.PaperWidthMm();
+    if (!fresh && MmToCanvas(Val(g.TextRef(row, column)), canvas, paper) == units) return;
+    g.SetTextMatrix(row, column, NumText(CanvasToMm(units, canvas, paper)));
 }
+
 }  // namespace
 
 int NewProvisionalId(const Grid& grid) {
@@ -45,10 +51,10 @@ int UpdateRowFromBox(BoxControl* box) {
     if (!box) return 0;
     MainForm& mf = MF();
     Grid& g = mf.BoxGrid();
-    const double back = mf.PG->Width() > 0 ? mf.FrameWidth() / mf.PG->Width() : 1.0;
     const int kind = BoxClassCode(box);
     int row = CLng(Val(box->Tag));
-    if (row == 0) {
+    const bool fresh = row == 0;
+    if (fresh) {
         const int id = NewProvisionalId(g);
         g.SetRows(g.Rows() + 1);
         row = g.Rows() - 1;
@@ -64,36 +70,50 @@ int UpdateRowFromBox(BoxControl* box) {
         Label* caption = CaptionLabel(box->Index());
         if (caption) g.SetTextMatrix(row, col::LBL, caption->Caption());
     } else if (kind == kLine) {
-        g.SetTextMatrix(row, col::LBL, QStringLiteral("线条"));
+        if (fresh) g.SetTextMatrix(row, col::LBL, QStringLiteral("线条"));
     } else if (auto* l = dynamic_cast<Label*>(box)) {
         g.SetTextMatrix(row, col::LBL, l->Caption());
     }
 
+    // A box's font, colour and line width come from its row and nothing on the canvas
+    // changes them: only a new box's row takes them from the box, whose own sizes become the
+    // format's, shown from now on at the canvas's scale as every box's are.
+    const double scale = mf.FontScale();
     if (auto* line = dynamic_cast<Line*>(box)) {
-        g.SetTextMatrix(row, col::X, mmText(line->X1()));
-        g.SetTextMatrix(row, col::Y, mmText(line->Y1()));
-        g.SetTextMatrix(row, col::W, mmText(line->X2()));
-        g.SetTextMatrix(row, col::H, mmText(line->Y2()));
-        g.SetTextMatrix(row, col::fName, QStringLiteral("宋体"));
-        g.SetTextMatrix(row, col::fSize, NumText(line->BorderWidth() * back));
-        if (!IsBoxSelected(line))
-            SetGridCellColour(g, row, col::Color,
-                              static_cast<GridColor>(ColorToRgbValue(line->BorderColor())), false);
-        g.SetTextMatrix(row, col::Cash, QString::number(line->BorderStyle()));
+        setLength(g, row, col::X, line->X1(), fresh);
+        setLength(g, row, col::Y, line->Y1(), fresh);
+        setLength(g, row, col::W, line->X2(), fresh);
+        setLength(g, row, col::H, line->Y2(), fresh);
+        if (fresh) {
+            g.SetTextMatrix(row, col::fName, QStringLiteral("宋体"));
+            g.SetTextMatrix(row, col::fSize, NumText(line->BorderWidth()));
+            line->SetBorderWidth(line->BorderWidth() * scale);
+            if (!IsBoxSelected(line))
+                SetGridCellColour(g, row, col::Color,
+                                  static_cast<GridColor>(ColorToRgbValue(line->BorderColor())),
+                                  false);
+            g.SetTextMatrix(row, col::Cash, QString::number(line->BorderStyle()));
+        }
     } else {
-        g.SetTextMatrix(row, col::X, mmText(box->Left()));
-        g.SetTextMatrix(row, col::Y, mmText(box->Top()));
-        g.SetTextMatrix(row, col::W, mmText(box->Width()));
-        g.SetTextMatrix(row, col::H, mmText(box->Height()));
-        const QFont f = box->Font();
-        g.SetTextMatrix(row, col::fName, f.family());
-        g.SetTextMatrix(row, col::fSize, NumText(f.pointSizeF() * back));
-        SetGridCellColour(g, row, col::Color,
-                          static_cast<GridColor>(ColorToRgbValue(box->ForeColor())), false);
-        g.SetTextMatrix(row, col::fBold, CheckMark(f.bold()));
-        g.SetTextMatrix(row, col::fItalic, CheckMark(f.italic()));
-        g.SetTextMatrix(row, col::fUnderline, CheckMark(f.underline()));
-        g.SetTextMatrix(row, col::fStrikethru, CheckMark(f.strikeOut()));
+        setLength(g, row, col::X, box->Left(), fresh);
+        setLength(g, row, col::Y, box->Top(), fresh);
+        setLength(g, row, col::W, box->Width(), fresh);
+        setLength(g, row, col::H, box->Height(), fresh);
+        if (fresh) {
+            QFont f = box->Font();
+            g.SetTextMatrix(row, col::fName, f.family());
+            g.SetTextMatrix(row, col::fSize, NumText(f.pointSizeF()));
+            SetGridCellColour(g, row, col::Color,
+                              static_cast<GridColor>(ColorToRgbValue(box->ForeColor())), false);
+            g.SetTextMatrix(row, col::fBold, CheckMark(f.bold()));
+            g.SetTextMatrix(row, col::fItalic, CheckMark(f.italic()));
+            g.SetTextMatrix(row, col::fUnderline, CheckMark(f.underline()));
+            g.SetTextMatrix(row, col::fStrikethru, CheckMark(f.strikeOut()));
+            if (kind != kCheckBox) {  // a check box keeps its font size on the canvas
+                f.setPointSizeF(f.pointSizeF() * scale);
+                box->SetFont(f);
+            }
+        }
     }
     g.SetTextMatrix(row, col::Clas, QString::number(kind));
     return row;

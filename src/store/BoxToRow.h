@@ -9,7 +9,10 @@ class BoxControl;
 class Grid;
 
 // Writes the box into its row, appending a row (with a provisional identity) for a box
-// that has none. The row.
+// that has none. The row. A box's place and size are written where they differ from what
+// its row gives on the canvas; its font, colour and line width only into a new row, since
+// nothing but the row sets them on a box: a new box's own sizes become the format's, and the
+// box shows them at the canvas's scale (MainForm::FontScale) from then on.
 int UpdateRowFromBox(BoxControl* box);
 // The identity for a row about to be appended: a negative number below the negation of
 // every identity and link in the grid and of every record ID of the database, so that it

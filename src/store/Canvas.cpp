@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "store/Label.h"
 #include "store/Line.h"
+#include "store/TextBox.h"
 
 namespace bw {
 
@@ -83,6 +84,15 @@ void Canvas::RemoveCaption(Label* caption) {
     if (caption->Visible()) update(caption->geometry());
 }
 
+void Canvas::SetSpill(TextBox* box, bool spills) {
+    spills_.removeAll(nullptr);
+    if (!spills) {
+        spills_.removeAll(box);
+    } else if (!spills_.contains(box)) {
+        spills_.append(box);
+    }
+}
+
 Line* Canvas::LineAt(double x, double y, double tolerance) const {
     for (auto it = lines_.crbegin(); it != lines_.crend(); ++it) {
         Line* l = *it;
@@ -112,6 +122,16 @@ void Canvas::paintEvent(QPaintEvent* e) {
         if (!c->InkStaysInside()) p.setClipRect(place, Qt::IntersectClip);
         p.translate(place.topLeft());
         c->PaintOn(p);
+        p.restore();
+    }
+    for (const QPointer<TextBox>& box : spills_) {
+        if (!box || !box->isVisible()) continue;
+        const QRect place = box->SpillRect();
+        if (!place.intersects(e->rect())) continue;
+        p.save();
+        p.setClipRect(place, Qt::IntersectClip);
+        p.translate(box->pos());
+        box->PaintSpill(p);
         p.restore();
     }
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The design canvas PG: the bill drawn at the current zoom inside its frame PFrm. Its
 // background (measuring grid and scanned background picture) is an image the shell draws
-// into; its lines, then the boxes' captions, are drawn over the background and under every
-// other box.
+// into; its lines, then the boxes' captions, then the lines of text that run past the bottom
+// of their text boxes, are drawn over the background and under every other box.
 
 #include <QList>
+#include <QPointer>
 
 #include "platform/PictureWidget.h"
 
@@ -12,6 +13,7 @@ namespace bw {
 
 class Label;
 class Line;
+class TextBox;
 
 class Canvas : public PictureWidget {
     Q_OBJECT
@@ -43,6 +45,8 @@ public:
     // So do the captions it draws (Label::NewCaption), over the lines and under every box.
     void AddCaption(Label* caption);
     void RemoveCaption(Label* caption);
+    // A text box whose text runs past its bottom (TextBox::SpillRect) or no longer does.
+    void SetSpill(TextBox* box, bool spills);
     // The topmost line within `tolerance` canvas units of the point, or null.
     Line* LineAt(double x, double y, double tolerance) const;
 
@@ -57,6 +61,7 @@ private:
     double left_ = 0, top_ = 0, width_ = 9000, height_ = 6000;
     QList<Line*> lines_;
     QList<Label*> captions_;
+    QList<QPointer<TextBox>> spills_;
 };
 
 }  // namespace bw

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/Schema.h"
 #include "platform/VbNumbers.h"
+#include "store/LayoutChanges.h"
 #include "store/MainForm.h"
 #include "store/PsdPara.h"
 
@@ -18,13 +19,6 @@ bool isTrue(const QString& s) {
     return s.toLower() == QLatin1String("true");
 }
 }  // namespace
-
-double ComputeDisplayScale(double savedWidth, double screenWidth) {
-    if (savedWidth == 0) return screenWidth != 15360 ? (screenWidth - 340) / 15020 : 1.0;
-    if (screenWidth == savedWidth) return 1.0;
-    if (savedWidth == 340) return 1.0;  // no usable design width
-    return (screenWidth - 340) / (savedWidth - 340);
-}
 
 QStringList WholeFormatOptionItems() {
     MainForm& mf = MF();
@@ -97,7 +91,7 @@ void LoadWholeFormatRow(QString& name) {
     mf.Hie->setText(rs.Text(QStringLiteral("H")));
     mf.M_X->setText(rs.Text(QStringLiteral("X")));
     mf.M_Y->setText(rs.Text(QStringLiteral("Y")));
-    DisplayScale = ComputeDisplayScale(rs.Number(QStringLiteral("Color")), mf.ScreenWidthTwips());
+    mf.SetDesignWidth(rs.Number(QStringLiteral("Color")));
     ApplyWholeFormatOptions(rs.Text(QStringLiteral("Mem")));
 }
 
@@ -110,15 +104,19 @@ bool SaveWholeFormatRow(const QString& w, const QString& h, const QString& x, co
     if (!OpenRecordset(rs, QStringLiteral("SELECT * FROM Fmt WHERE Fmt=? AND LBL=?"),
                        {name, kWholeFormatLabel}))
         return false;
-    if (rs.RecordCount() == 0) rs.AddNew();
+    const bool stored = rs.RecordCount() > 0;
+    if (!stored) rs.AddNew();
     rs.SetValue(QStringLiteral("Fmt"), name);
     rs.SetValue(QStringLiteral("LBL"), kWholeFormatLabel);
     rs.SetValue(QStringLiteral("W"), Val(w));
     rs.SetValue(QStringLiteral("H"), Val(h));
     rs.SetValue(QStringLiteral("X"), Val(x));
     rs.SetValue(QStringLiteral("Y"), Val(y));
-    rs.SetValue(QStringLiteral("Color"), static_cast<qlonglong>(mf.ScreenWidthTwips()));
-    rs.SetValue(QStringLiteral("Mem"), mem);
+    rs.SetValue(QStringLiteral("Color"), mf.DesignWidth());
+    // Options the view still has as stored keep their stored text, whatever way it wrote
+    // them.
+    if (!stored || FormatOptionsChanged(rs.Text(QStringLiteral("Mem"))))
+        rs.SetValue(QStringLiteral("Mem"), mem);
     return rs.Update();
 }
 

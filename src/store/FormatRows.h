@@ -8,15 +8,12 @@
 
 namespace bw {
 
-// The factor by which font sizes are scaled for a format saved on a screen of another width.
-inline double DisplayScale = 1.0;
-
-// The display scale for a format saved at `savedWidth` twips shown on `screenWidth`.
-double ComputeDisplayScale(double savedWidth, double screenWidth);
-
-// An empty name stands for the current format and is handed back.
+// An empty name stands for the current format and is handed back. The row's design width
+// becomes the main form's (MainForm::DesignWidth); a format without the row keeps the one
+// before.
 void LoadWholeFormatRow(QString& name);
-// False when the row could not be stored.
+// False when the row could not be stored. The design width stored is the main form's: the
+// one the format's sizes were read with.
 bool SaveWholeFormatRow(const QString& w, const QString& h, const QString& x, const QString& y,
                         QString& name);
 QString LoadAppOptionsRow();

@@ -38,20 +38,50 @@ const QStringList& BoxGridCaptions() {
     return c;
 }
 
+namespace {
+
+// The grid shows numbers with two decimals; a format's numbers are kept whole in it, so that
+// a save writes back what was read (a place dragged to a thousandth of a millimetre, a size
+// of any precision).
+void keepAllDecimals(Grid& grid, const QString& name) {
+    static const int columns[] = {col::X,    col::Y,     col::W,      col::H,
+                                  col::S,    col::L,     col::fSize,  col::Cash,
+                                  col::RCtl, col::SumID, col::SumID1, col::RCtl1};
+    QHash<qint64, int> rowOfId;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        rowOfId.insert(CLng64(Val(grid.TextRef(r, col::ID))), r);
+    Recordset rs;
+    OpenRecordset(rs,
+                  QStringLiteral("SELECT ID, X, Y, W, H, S, L, fSize, Cash, RCtl, SumID, SumID1, "
+                                 "RCtl1 FROM Fmt WHERE Fmt=? AND LBL<>?"),
+                  {name, kWholeFormatLabel});
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const auto it = rowOfId.constFind(rs.Value(QStringLiteral("ID")).toLongLong());
+        if (it == rowOfId.constEnd()) continue;
+        for (int i = 0; i < int(std::size(columns)); ++i) {
+            const QVariant v = rs.Value(i + 1);
+            if (v.typeId() != QMetaType::Double) continue;
+            const QString whole = NumText(v.toDouble());
+            if (grid.TextRef(it.value(), columns[i]) != whole)
+                grid.SetTextMatrix(it.value(), columns[i], whole);
+        }
+    }
+    CloseRecordset(rs);
+}
+
+}  // namespace
+
 void LoadBoxesIntoGrid(Grid& grid, QString& name) {
     if (name.isEmpty()) name = MF().CurrentFormat();
     SetupGrid(grid, BoxGridFields(), BoxGridCaptions());
     grid.SetTag(QStringLiteral("Fmt"));
     FillGridFromSql(grid, QStringLiteral("Fmt=? AND LBL<>?"), QStringLiteral("Clas,ID"),
                     {name, kWholeFormatLabel});
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+    // Sizes stay in the format's own units, whatever the screen: the canvas scales them
+    // (MainForm::FontScale).
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
         grid.SetTextMatrix(r, col::Dir, SideName(CLng(Val(grid.TextMatrix(r, col::Dir)))));
-        if (DisplayScale != 1.0) {
-            const double size = Val(grid.TextMatrix(r, col::fSize));
-            grid.SetTextMatrix(r, col::fSize,
-                               NumText(RoundHalfEven(size * DisplayScale * 100) / 100));
-        }
-    }
+    keepAllDecimals(grid, name);
 }
 
 void BoxGridLinks::take(const Grid& g) {
@@ -103,15 +133,21 @@ bool SaveFormat(Grid& grid, QString& name) {
         ok = ok &&
              OpenRecordset(rs, QStringLiteral("SELECT * FROM Fmt WHERE Fmt=? ORDER BY ID"), {name});
 
-        // Records of boxes no longer in the grid go, and so does the whole-format row.
+        // Records of boxes no longer in the grid go; the whole-format row stays where it is
+        // (SaveWholeFormatRow writes it), a second one of the same format goes.
         QSet<qint64> inGrid;
         for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
             const QString t = grid.TextMatrix(r, col::ID);
             if (IsNumeric(t)) inGrid.insert(CLng64(Val(t)));
         }
+        bool wholeFormatRow = false;
         rs.MoveFirst();
         while (ok && !rs.Eof()) {
-            if (!inGrid.contains(rs.Value(QStringLiteral("ID")).toLongLong())) {
+            const bool whole = rs.Text(QStringLiteral("LBL")) == kWholeFormatLabel;
+            if (whole && !wholeFormatRow) {
+                wholeFormatRow = true;
+                rs.MoveNext();
+            } else if (whole || !inGrid.contains(rs.Value(QStringLiteral("ID")).toLongLong())) {
                 ok = rs.Delete();
                 if (!ok) NoteDatabaseFailure();
             } else {

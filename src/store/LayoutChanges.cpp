@@ -92,24 +92,15 @@ bool FormatLayoutChanged() {
     QString name = mf.CurrentFormat();
     if (name.isEmpty()) return false;
     Recordset whole;
-    OpenRecordset(whole, QStringLiteral("SELECT W, H, Color, Mem FROM Fmt WHERE Fmt=? AND LBL=?"),
+    OpenRecordset(whole, QStringLiteral("SELECT W, H, Mem FROM Fmt WHERE Fmt=? AND LBL=?"),
                   {name, kWholeFormatLabel});
-    const double scale = DisplayScale;
-    if (whole.RecordCount() > 0) {
-        if (!sameSize(mf.Wid, whole.Number(QStringLiteral("W"))) ||
-            !sameSize(mf.Hie, whole.Number(QStringLiteral("H"))) ||
-            FormatOptionsChanged(whole.Text(QStringLiteral("Mem"))))
-            return true;
-        // The stored rows as they would be shown now: a save stores the font sizes as shown
-        // on this screen, so the scale is that of the stored screen width, not the one the
-        // format was opened with.
-        DisplayScale =
-            ComputeDisplayScale(whole.Number(QStringLiteral("Color")), mf.ScreenWidthTwips());
-    }
+    if (whole.RecordCount() > 0 && (!sameSize(mf.Wid, whole.Number(QStringLiteral("W"))) ||
+                                    !sameSize(mf.Hie, whole.Number(QStringLiteral("H"))) ||
+                                    FormatOptionsChanged(whole.Text(QStringLiteral("Mem")))))
+        return true;
     CloseRecordset(whole);
     Grid stored;
     LoadBoxesIntoGrid(stored, name);
-    DisplayScale = scale;
     return BoxRowsDiffer(mf.BoxGrid(), stored);
 }
 

@@ -1,9 +1,8 @@
 #include "store/MainForm.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
+#include <cmath>
 
 #include "common/TwipGeometry.h"
 #include "platform/BandedScrollBars.h"
@@ -154,14 +153,14 @@ void MainForm::SetO2Value(int i, int value) {
     O2[i]->setCheckState(s);  // a change runs the option's handler
 }
 
-double MainForm::ZoomRatio() const {
-    return frameWidth_ > 0 ? PG->Width() / frameWidth_ : 1.0;
+double MainForm::DesignFrameWidth() const {
+    constexpr double kBeside = 340;
+    return std::isfinite(designWidth_) && designWidth_ > 2 * kBeside ? designWidth_ - kBeside
+                                                                     : 15360 - kBeside;
 }
 
-double MainForm::ScreenWidthTwips() const {
-    if (screenWidth_ > 0) return screenWidth_;
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? PixelsToTwips(s->geometry().width()) : 15360;
+double MainForm::FontScale() const {
+    return PG->Width() / DesignFrameWidth();
 }
 
 void MainForm::SetCommandEnabled(QObject* command, bool enabled) {

@@ -97,13 +97,18 @@ public:
     std::vector<Label*> LB;       // index 4000 + n
     std::map<int, Label*> LL;     // caption labels, same index as their box
 
-    // Canvas width over frame width.
-    double ZoomRatio() const;
-
-    // The screen width in twips used to scale fonts of formats saved on other screens;
-    // tests set it.
-    double ScreenWidthTwips() const;
-    void SetScreenWidthTwips(double twips) { screenWidth_ = twips; }
+    // The width in twips of the screen the open format was designed on, as its whole-format
+    // row keeps it (0: none kept). The format's font sizes and line widths are what a canvas
+    // as wide as that screen's canvas frame shows; a save keeps the width as it was read.
+    double DesignWidth() const { return designWidth_; }
+    void SetDesignWidth(double twips) { designWidth_ = twips; }
+    // That canvas frame's width: the design width less the 340 twips beside the frame, or
+    // 15020 (a screen of 15360) for none kept or one too narrow to be a screen.
+    double DesignFrameWidth() const;
+    // What the canvas multiplies the format's font sizes and line widths by: the canvas width
+    // over DesignFrameWidth. The paper depends on neither: it sets the same text at the same
+    // share of the bill's width.
+    double FontScale() const;
 
     // ---- Commands of the window ------------------------------------------------------
     // Filled in by the shell's main window when it is built; empty without one (tests of
@@ -135,7 +140,7 @@ Q_SIGNALS:
 
 private:
     double frameWidth_ = 9000, frameHeight_ = 6000;
-    double screenWidth_ = 0;
+    double designWidth_ = 15360;
 };
 
 // The main window's state; created on first use. The main window holds it and it goes with

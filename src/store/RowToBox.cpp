@@ -62,8 +62,8 @@ BoxControl* ApplyRowToBox(Grid& grid, int row) {
 
 BoxControl* ApplyRowToBox(Grid& grid, int row, BoxControl*& box) {
     if (row < grid.FixedRows() || row >= grid.Rows()) return nullptr;
-    MainForm& mf = MF();
-    const double zoom = mf.ZoomRatio();
+    // Font sizes and line widths are the format's; the canvas shows them at its own scale.
+    const double zoom = MF().FontScale();
     int kind;
     if (!box) {
         kind = CLng(CellNumber(grid, row, col::Clas));

@@ -7,8 +7,10 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <cmath>
 
 #include "platform/Palettes.h"
+#include "store/Canvas.h"
 #include "store/TextBoxEditor.h"
 
 namespace bw {
@@ -161,8 +163,10 @@ TextBoxEditor* TextBox::makeEditor(Qt::FocusReason reason) {
     applyAlignment();
     textKept_ = false;
     // Every change of the text, typed or set, passes through the document.
-    connect(editor->document(), &QTextDocument::contentsChanged, this,
-            [this] { textKept_ = false; });
+    connect(editor->document(), &QTextDocument::contentsChanged, this, [this] {
+        textKept_ = false;
+        update();  // the lines that run past the bottom follow the text
+    });
     for (const QPointer<QObject>& w : watchers_) {
         if (!w) continue;
         editor->installEventFilter(w);
@@ -200,6 +204,68 @@ TextBox* TextBox::Owning(QObject* o, Part* part) {
     return box;
 }
 
+qreal TextBox::layOut(QTextLayout& layout) const {
+    const QRectF area = QRectF(contentsRect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    QString text = plain_;
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextOption option(alignmentOf(alignment_));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setText(text);
+    layout.setFont(font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = area.top();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(area.width(), 0));
+        line.setPosition(QPointF(area.left(), y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+QStringList TextBox::ShownLines() const {
+    keep();
+    QStringList lines;
+    if (plain_.isEmpty()) return lines;
+    QTextLayout layout;
+    layOut(layout);
+    const QString text = layout.text();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString shown = text.mid(line.textStart(), line.textLength());
+        while (shown.endsWith(QChar::LineSeparator)) shown.chop(1);
+        lines << shown;
+    }
+    return lines;
+}
+
+QRect TextBox::SpillRect() const {
+    return spill_.isEmpty() ? QRect() : spill_.translated(pos());
+}
+
+void TextBox::PaintSpill(QPainter& p) const {
+    keep();
+    QTextLayout layout;
+    layOut(layout);
+    p.setPen(foreColor_);
+    layout.draw(&p, QPointF());
+}
+
+void TextBox::updateSpillArea(const QRect& inBox, const QPoint& at) const {
+    if (inBox.isEmpty()) return;
+    if (QWidget* canvas = parentWidget()) canvas->update(inBox.translated(at));
+}
+
+void TextBox::noteSpill(const QRect& spill) {
+    if (spill == spill_) return;
+    updateSpillArea(spill_, pos());
+    spill_ = spill;
+    updateSpillArea(spill_, pos());
+    if (auto* canvas = qobject_cast<Canvas*>(parentWidget()))
+        canvas->SetSpill(this, !spill.isEmpty());
+}
+
 void TextBox::paintEvent(QPaintEvent*) {
     // The box fills its own ground rather than filling automatically: an opaque child is cut
     // out of its parent's paint region, and a canvas with a hundred holes paints through a
@@ -211,33 +277,47 @@ void TextBox::paintEvent(QPaintEvent*) {
     if (frameShape() == QFrame::Box)
         qDrawShadeRect(&p, frameRect(), palette(), frameShadow() == QFrame::Sunken, lineWidth(),
                        midLineWidth());
-    if (editor_ || plain_.isEmpty()) return;
-    // Laid out as the editor lays out its document: the same margin, wrapping and
-    // alignment, one line after the other without leading.
-    const QRectF area = QRectF(contentsRect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    QString text = plain_;
-    text.replace(u'\n', QChar::LineSeparator);
-    QTextOption option(alignmentOf(alignment_));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(text, font(), this);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max<qreal>(area.width(), 0));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        if (y > area.height() + line.height()) break;
+    keep();
+    if (plain_.isEmpty()) {
+        noteSpill(QRect());
+        return;
     }
-    layout.endLayout();
+    // Lines that run past the bottom are shown by the canvas under the box, where the paper
+    // prints them; the editor, when the box has one, shows those inside.
+    QTextLayout layout;
+    const qreal bottom = layOut(layout);
+    noteSpill(bottom > height() ? QRect(0, height(), width(), int(std::ceil(bottom)) - height())
+                                : QRect());
+    if (editor_) return;
     p.setClipRect(contentsRect());
     p.setPen(foreColor_);
-    layout.draw(&p, area.topLeft());
+    layout.draw(&p, QPointF());
 }
 
 void TextBox::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
     if (editor_) editor_->setGeometry(rect());
+}
+
+void TextBox::moveEvent(QMoveEvent* e) {
+    QFrame::moveEvent(e);
+    updateSpillArea(spill_, e->oldPos());
+    updateSpillArea(spill_, pos());
+}
+
+void TextBox::hideEvent(QHideEvent* e) {
+    QFrame::hideEvent(e);
+    updateSpillArea(spill_, pos());
+}
+
+void TextBox::showEvent(QShowEvent* e) {
+    QFrame::showEvent(e);
+    updateSpillArea(spill_, pos());
+}
+
+TextBox::~TextBox() {
+    // The canvas forgets the box by itself; the lines it showed under it go.
+    updateSpillArea(spill_, pos());
 }
 
 void TextBox::focusInEvent(QFocusEvent* e) {

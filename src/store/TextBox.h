@@ -14,7 +14,9 @@
 
 #include "store/BoxControl.h"
 
+class QPainter;
 class QTextEdit;
+class QTextLayout;
 
 namespace bw {
 
@@ -27,6 +29,7 @@ public:
     static constexpr int kMargin = 1;
 
     explicit TextBox(QWidget* parent = nullptr);
+    ~TextBox() override;
 
     BoxKind Kind() const override { return kTextBox; }
     QWidget* Widget() override { return this; }
@@ -54,6 +57,17 @@ public:
     QTextEdit* Editor();
     bool HasEditor() const { return editor_ != nullptr; }
 
+    // The lines the box lays its text out in, as it shows them: those inside the box and
+    // those that run past its bottom, which the canvas shows under it (SpillRect), as the
+    // paper prints them there.
+    QStringList ShownLines() const;
+    // Where the lines that run past the bottom show, in the canvas's coordinates; empty when
+    // the text stays inside the box. Known once the box has been painted.
+    QRect SpillRect() const;
+    // Paints the text as the box lays it out, in the box's coordinates, for the canvas to
+    // show the part below the box (clipped to SpillRect).
+    void PaintSpill(QPainter& p) const;
+
     // Installs an event filter on the box now and on its editor and the editor's viewport
     // when they are made. Keys, input methods and the focus arrive at the editor; the
     // mouse at the viewport, or at the box for the press that made the editor.
@@ -68,6 +82,9 @@ protected:
     void ApplyForeColor() override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     // The focus passes on to the editor, made now.
     void focusInEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -86,6 +103,14 @@ private:
     void keep() const;
     // The mouse events of a press the box itself received go on to the editor.
     void passMouse(QMouseEvent* e);
+    // The text laid out as the editor lays out its document (the same margin, wrapping and
+    // alignment, one line after the other without leading), every line of it, in the box's
+    // coordinates; the bottom of its last line.
+    qreal layOut(QTextLayout& layout) const;
+    // The part of the text below the box changed: the canvas shows it from now on.
+    void noteSpill(const QRect& spill);
+    // The canvas repaints where the spilt lines were or are.
+    void updateSpillArea(const QRect& inBox, const QPoint& at) const;
 
     TextBoxEditor* editor_ = nullptr;
     QList<QPointer<QObject>> watchers_;
@@ -96,6 +121,7 @@ private:
     int borderStyle_ = 1;
     bool locked_ = false;
     QColor backColor_ = Qt::white;
+    QRect spill_;  // in the box's coordinates
 };
 
 }  // namespace bw

@@ -19,7 +19,6 @@ void LibraryTest::SetUp() {
     CloseDatabase();
     ASSERT_TRUE(EnsureDatabase());
     ResetMF(new MainForm);
-    MF().SetScreenWidthTwips(15360);
     MF().SetFrameSize(9000, 6000);
     MF().TV = new QTreeWidget(&MF());
     MF().TV->resize(300, 600);

@@ -268,8 +268,10 @@ void PrintFixture::TearDown() {
 
 void PrintFixture::NewFormat(const QString& name, double widthMm, double heightMm) {
     format_ = name;
+    // Designed on a screen whose canvas frame is as wide as the fixture's (9000 twips): the
+    // canvas shows the sizes as they stand.
     ExecuteSql(QStringLiteral("INSERT INTO Fmt(Fmt, LBL, W, H, X, Y, Color, Mem) VALUES(?, ?, ?, "
-                              "?, 10, 10, 15360, '')"),
+                              "?, 10, 10, 9340, '')"),
                {name, kWholeFormatLabel, widthMm, heightMm});
 }
 

@@ -11,6 +11,7 @@
 #include "common/Globals.h"
 #include "platform/VbNumbers.h"
 #include "printing/TextLayout.h"
+#include "store/Canvas.h"
 #include "store/MainForm.h"
 
 using namespace bw;
@@ -155,7 +156,7 @@ TEST_F(Layout, RightAndCentredLinesCountASpacingPerCharacter) {
 TEST_F(Layout, PrinterFontSizeMakesTheSampleAsWideAsOnTheCanvas) {
     MainForm& mf = MF();
     mf.Wid->setText("200");
-    mf.SetFrameSize(9000, 6000);
+    mf.SetDesignWidth(9000 + 340);  // the format's design frame: 9000 twips
     const double size = FitPrinterFontSize(*printer, 10.5, kTestFont, false, 1.0);
     // The sample's canvas width taken as millimetres of a 200 mm bill over 9000 twips.
     QFont screen(kTestFont);
@@ -164,6 +165,18 @@ TEST_F(Layout, PrinterFontSizeMakesTheSampleAsWideAsOnTheCanvas) {
     const double target = canvasTwips * 200 / 9000 * kTwipsPerMm;
     EXPECT_EQ(printer->FontSize(), size);
     EXPECT_NEAR(printer->TextWidth(kFontSample), target, target * 0.02);
+    // The window's frame and the canvas's zoom leave the paper as it is.
+    mf.SetFrameSize(15000, 9000);
+    mf.PG->SetWidth(21000);
+    EXPECT_EQ(FitPrinterFontSize(*printer, 10.5, kTestFont, false, 1.0), size);
+    mf.SetFrameSize(9000, 6000);
+    // A format saved with its sizes grown to those of a wider screen (10.5 to 16.54 on a
+    // screen of 24000 twips, whose width it keeps) prints as it did before.
+    mf.SetDesignWidth(15360);
+    const double ready = FitPrinterFontSize(*printer, 10.5, kTestFont, false, 1.0);
+    mf.SetDesignWidth(24000);
+    EXPECT_NEAR(FitPrinterFontSize(*printer, 16.54, kTestFont, false, 1.0), ready, 0.11);
+    mf.SetDesignWidth(9000 + 340);
     // The same request again gives the same size, and leaves the bold flag as asked.
     printer->SetFontSize(30);
     EXPECT_GT(FitPrinterFontSize(*printer, 10.5, kTestFont, true, 1.0), 0);

@@ -20,6 +20,8 @@
 #include "store/BoxDropDown.h"
 #include "store/BoxEditing.h"
 #include "store/BoxToRow.h"
+#include "store/BoxTools.h"
+#include "store/CanvasSizing.h"
 #include "store/CheckBox.h"
 #include "store/Label.h"
 #include "store/Line.h"
@@ -314,23 +316,90 @@ TEST_F(BoxModelTest, WholeFormatOptionsRoundTrip) {
     CurrencySign = "￥";
 }
 
-TEST_F(BoxModelTest, DisplayScaleFollowsTheScreenWidth) {
-    EXPECT_EQ(ComputeDisplayScale(0, 15360), 1.0);
-    EXPECT_EQ(ComputeDisplayScale(19200, 19200), 1.0);
-    EXPECT_DOUBLE_EQ(ComputeDisplayScale(15360, 19200), (19200.0 - 340) / 15020);
-    EXPECT_DOUBLE_EQ(ComputeDisplayScale(0, 19200), (19200.0 - 340) / 15020);
-    EXPECT_EQ(ComputeDisplayScale(340, 19200), 1.0);  // no usable width: no scaling
+namespace {
 
+// Every row of the format, column by column as stored ("X=20.3333").
+std::vector<std::vector<std::string>> storedRows(const QString& fmt) {
+    std::vector<std::vector<std::string>> rows;
+    Recordset rs;
+    OpenRecordset(rs, "SELECT * FROM Fmt WHERE Fmt=? ORDER BY ID", {fmt});
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        std::vector<std::string> row;
+        for (const char* f : {"ID", "LBL", "Dir", "X", "Y", "W", "H", "S", "L", "Color", "fName",
+                              "fSize", "fBold", "Clas", "Cash", "RCtl", "SumID", "Mem"})
+            row.push_back(
+                (QLatin1String(f) + '=' + rs.Value(QLatin1String(f)).toString()).toStdString());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(BoxModelTest, SizesStayInTheFormatsUnitsWhateverTheCanvas) {
+    // Designed where the canvas frame was 12000 twips wide; sizes and places that no canvas
+    // twip gives exactly.
     addFormat("缩放");
-    addBox("缩放", {"字"});
-    ExecuteSql("UPDATE Fmt SET fSize=9, Color=? WHERE Fmt='缩放' AND LBL=?",
-               {15020 + 340, QString("字")});
-    ExecuteSql("UPDATE Fmt SET Color=? WHERE Fmt='缩放' AND LBL=?",
-               {(15020 / 1.25) + 340, kWholeFormatLabel});
-    MF().SetScreenWidthTwips(15020 + 340);
+    ExecuteSql("UPDATE Fmt SET Color=?, Mem=? WHERE Fmt='缩放' AND LBL=?",
+               {12000 + 340, "True|False|1|0|0|0|1|False|False|￥|False|False||False|False|2|",
+                kWholeFormatLabel});
+    addBox("缩放", {.label = "甲", .x = 20.3333, .y = 30.1111, .w = 50.7777, .h = 8.4444});
+    addBox("缩放", {.label = "乙", .x = 90.1234, .y = 30.1111, .w = 40.5555, .h = 6.1212});
+    addBox("缩放", {.label = "线", .clas = kLine, .x = 10.0101, .y = 60, .w = 190.999, .h = 60});
+    ExecuteSql("UPDATE Fmt SET fSize=10.55 WHERE Fmt='缩放' AND Clas=0");
+    ExecuteSql("UPDATE Fmt SET fSize=1.5 WHERE Fmt='缩放' AND Clas=3");
+    const auto before = storedRows("缩放");
     show("缩放");
-    EXPECT_EQ(grid().TextMatrix(grid().FixedRows(), col::fSize), "11.25");
-    DisplayScale = 1.0;
+
+    // The grid holds the stored sizes; the canvas shows them at its width over 12000 twips,
+    // zoomed or not.
+    auto* a = static_cast<TextBox*>(GetBoxByIndex(1));
+    EXPECT_EQ(grid().TextMatrix(BoxRow(a), col::fSize), "10.55");
+    EXPECT_DOUBLE_EQ(MF().FontScale(), 9000.0 / 12000);
+    EXPECT_DOUBLE_EQ(a->Font().pointSizeF(), 10.55 * 9000 / 12000);
+    EXPECT_DOUBLE_EQ(MF().LN[0]->BorderWidth(), 1.5 * 9000 / 12000);
+    ZoomCanvas(0.1);
+    a = static_cast<TextBox*>(GetBoxByIndex(1));
+    EXPECT_DOUBLE_EQ(a->Font().pointSizeF(), 10.55 * MF().PG->Width() / 12000);
+    // The window gives the frame another width; saved at once, every row is as it was read.
+    MF().SetFrameSize(14000, 8000);
+    QString name = "缩放";
+    ASSERT_TRUE(SaveFormat(grid(), name));
+    EXPECT_EQ(storedRows("缩放"), before);
+
+    // A moved box takes its new place and keeps the rest; the others keep all of theirs.
+    MoveBox(mm(5), 0, a);
+    PullBoxesOntoBill();
+    ASSERT_TRUE(SaveFormat(grid(), name));
+    const auto after = storedRows("缩放");
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t r = 0; r < before.size(); ++r) {
+        for (std::size_t c = 0; c < before[r].size(); ++c) {
+            if (r == 1 && c == 3) continue;  // 甲's X (row 0 is the whole-format row)
+            EXPECT_EQ(after[r][c], before[r][c]) << r << "," << c;
+        }
+    }
+    EXPECT_NEAR(std::stod(after[1][3].substr(2)), 25.33, 0.05);
+
+    // A new box's own font size becomes the format's, and it shows at the canvas's scale.
+    int kind = kTextBox;
+    auto* fresh = static_cast<TextBox*>(AddBox(kind, mm(10), mm(80)));
+    const double stored = Val(grid().TextMatrix(BoxRow(fresh), col::fSize));
+    EXPECT_GT(stored, 0);
+    EXPECT_DOUBLE_EQ(fresh->Font().pointSizeF(), stored * MF().FontScale());
+}
+
+TEST_F(BoxModelTest, AFormatWithoutADesignWidthIsTakenAsMadeOnAScreenOf15360Twips) {
+    addFormat("无宽");
+    ExecuteSql("UPDATE Fmt SET Color=0 WHERE Fmt='无宽'");
+    addBox("无宽", {"字"});
+    show("无宽");
+    EXPECT_DOUBLE_EQ(MF().DesignFrameWidth(), 15020);
+    QString name = "无宽";
+    ASSERT_TRUE(SaveFormat(grid(), name));
+    EXPECT_EQ(ValueWhere("Fmt", "Fmt=? AND LBL=?", "Color", {name, kWholeFormatLabel}).toInt(), 0);
+    MF().SetDesignWidth(340);  // none that a screen could have
+    EXPECT_DOUBLE_EQ(MF().DesignFrameWidth(), 15020);
 }
 
 TEST_F(BoxModelTest, AccessorsTolerateCellsThatAreNoNumbers) {

@@ -63,11 +63,13 @@ protected:
         ++next_;
         return rs.Value("ID").toLongLong();
     }
-    // A format's whole-format row with its paper size (mm) and options.
+    // A format's whole-format row with its paper size (mm) and options, designed on a screen
+    // whose canvas frame is as wide as the fixture's (9000 twips): the canvas shows its sizes
+    // as they stand.
     void addFormat(const QString& fmt, const QString& mem = {}, double w = 200, double h = 100) {
         ExecuteSql(
             "INSERT INTO Fmt(Fmt, LBL, W, H, X, Y, Color, Mem) VALUES(?, ?, ?, ?, 10, 10, "
-            "15360, ?)",
+            "9340, ?)",
             {fmt, kWholeFormatLabel, w, h, mem});
     }
     void show(const QString& fmt) { ShowFormat(fmt); }

@@ -14,14 +14,13 @@
 
 namespace bw::test {
 
-// A database (made when missing) and a new main form on a screen 15360 twips wide, with the
+// A database (made when missing) and a new main form, with the
 // box module ready; the canvas frame 9000 × 6000 twips unless `sizedFrame` is false. False
 // when the database could not be made.
 inline bool StartFresh(bool sizedFrame = true) {
     CloseDatabase();
     if (!EnsureDatabase()) return false;
     ResetMF(new MainForm);
-    MF().SetScreenWidthTwips(15360);
     if (sizedFrame) MF().SetFrameSize(9000, 6000);
     InitBoxModule();
     return true;

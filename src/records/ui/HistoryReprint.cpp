@@ -49,7 +49,8 @@ void PrintHistoryBills(Grid& grid, const std::function<void()>& showBill) {
     const bool several = bills.size() > 1;
     if (several) {
         const auto load = [&](int i) { LoadHistoryBill(format, bills[i]); };
-        if (!OverflowAllowsBills(int(bills.size()), load) || ChoosePrinter(true).isEmpty()) return;
+        // Measured on the printer chosen, the one that prints them.
+        if (ChoosePrinter(true).isEmpty() || !OverflowAllowsBills(int(bills.size()), load)) return;
     }
     // Several bills print one after another: the clerk may stop them from the window.
     ShowProgress(QStringLiteral("正在打印..."), static_cast<int>(bills.size()), 0,
