@@ -96,7 +96,10 @@ protected:
         if (queue.isEmpty() || dir.isEmpty())
             GTEST_SKIP() << "no spooler in this run; ./test.sh starts one (tests/services/cups.sh)";
         ASSERT_TRUE(PrinterNames().contains(queue)) << "the capture queue is not listed by Qt";
-        format = QStringLiteral("支票%1").arg(QDateTime::currentMSecsSinceEpoch());
+        // Tests started side by side may start in the same millisecond.
+        format = QStringLiteral("支票%1_%2")
+                     .arg(QDateTime::currentMSecsSinceEpoch())
+                     .arg(QCoreApplication::applicationPid());
         NewFormat(format, 241, 93);
         AddBox({.kind = 0, .caption = "收款人", .x = 20, .y = 30, .w = 80});
         Show();
