@@ -386,17 +386,17 @@ PrinterStand AskPrinter(const QString& printer, QString* why) {
             } else if (!Succeeded(status)) {
                 const char* said = ippGetString(
                     ippFindAttribute(response, "status-message", IPP_TAG_TEXT), 0, nullptr);
-                text = QStringLiteral("打印服务答复“") +
-                       (said ? QString::fromUtf8(said)
-                             : QString::fromUtf8(ippErrorString(status))) +
-                       QStringLiteral("”");
+                text =
+                    QStringLiteral("打印服务答复“") +
+                    (said ? QString::fromUtf8(said) : QString::fromUtf8(ippErrorString(status))) +
+                    QStringLiteral("”");
             } else if (ippGetInteger(ippFindAttribute(response, "printer-state", IPP_TAG_ENUM),
                                      0) != IPP_PSTATE_STOPPED) {
                 stand = PrinterStand::Ready;
             } else {
                 bool paused = false;
-                ipp_attribute_t* reasons = ippFindAttribute(response, "printer-state-reasons",
-                                                            IPP_TAG_KEYWORD);
+                ipp_attribute_t* reasons =
+                    ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD);
                 for (int i = 0; i < ippGetCount(reasons); ++i)
                     paused = paused || qstrcmp(ippGetString(reasons, i, nullptr), "paused") == 0;
                 stand = PrinterStand::Stopped;

@@ -3,7 +3,8 @@
 // one job with the scheduler's answer checked (Qt's print engine drops that answer), the
 // printers it lists, and how a printer stands when it cannot take a job. Every wait for the
 // scheduler is bounded (SchedulerLink.h: 25 seconds without an answer, BW_CUPS_WAIT_SECONDS
-// in tests), and runs on a thread of its own while the calling thread serves its events. What the scheduler says is put in the clerk's words, naming the printer.
+// in tests), and runs on a thread of its own while the calling thread serves its events. What the
+// scheduler says is put in the clerk's words, naming the printer.
 
 #include <QString>
 #include <QStringList>
