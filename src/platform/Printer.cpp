@@ -21,6 +21,18 @@ std::unique_ptr<Printer>& current() {
 }
 
 // A document name as part of a file name: the characters no file name may hold become "_".
+// Counts one wait of a printer for the print service.
+class AskingService {
+public:
+    explicit AskingService(int& count) : count_(count) { ++count_; }
+    ~AskingService() { --count_; }
+    AskingService(const AskingService&) = delete;
+    AskingService& operator=(const AskingService&) = delete;
+
+private:
+    int& count_;
+};
+
 QString FileNamePart(const QString& name) {
     QString out = name.trimmed();
     for (QChar& c : out) {
@@ -256,14 +268,16 @@ bool Printer::Ready(QString* why) const {
         }
         return FolderWritable(folder, why);
     }
-    const QString state = PrinterStateText(name_, &wasGone_);
+    const AskingService asking(asking_);
+    const QString state = PrinterStateText(QString(name_), &wasGone_);
     if (why) *why = state;
     return state.isEmpty();
 }
 
 bool Printer::Gone() const {
     bool gone = false;
-    if (spools_) PrinterStateText(name_, &gone);
+    const AskingService asking(asking_);
+    if (spools_) PrinterStateText(QString(name_), &gone);
     return gone;
 }
 
@@ -271,6 +285,10 @@ bool Printer::StartDoc() {
     if (handingOver_) {
         lastError_ =
             QStringLiteral("打印机“%1”正在把上一份打印任务交给打印服务，请稍后再打印").arg(name_);
+        return false;
+    }
+    if (asking_ > 0) {
+        lastError_ = QStringLiteral("打印机“%1”正在等待打印服务的应答，请稍后再打印").arg(name_);
         return false;
     }
     held_ = false;
@@ -455,7 +473,12 @@ bool SelectPrinter(const QString& name, QString* why) {
     if (why) why->clear();
     auto& p = current();
     if (p && p->DeviceName() == name) return true;
-    if (p && p->HandingOver()) return false;
+    if (p && p->Busy()) {
+        if (why)
+            *why = QStringLiteral("打印机“%1”正在等待打印服务的应答，请稍后再选择打印机")
+                       .arg(p->DeviceName());
+        return false;
+    }
     auto opened = Printer::Open(name, why);
     if (!opened) return false;
     p = std::move(opened);

@@ -148,6 +148,11 @@ public:
     // and no other document may begin on this printer (StartDoc refuses, naming the cause),
     // nor may it stop being the current printer (SelectPrinter refuses).
     bool HandingOver() const { return handingOver_; }
+    // The printer waits for the print service: it hands a job over, or asks how the printer
+    // stands (Ready, Gone), the window thread serving its events. Meanwhile no document may
+    // begin on it (StartDoc refuses, naming the cause), nor may it stop being the current
+    // printer (SelectPrinter refuses).
+    bool Busy() const { return handingOver_ || asking_ > 0; }
     // While set, asked every 50 ms while a job is handed to the scheduler (the window thread
     // serving its events); its true answer gives the hand-over up. Set it for the span of a
     // print command, as Connection::SetTicker; an empty function clears it.
@@ -196,6 +201,7 @@ private:
     int stoppedAt_ = 0;
     bool unknown_ = false;         // the last job went whole without an answer
     bool handingOver_ = false;     // DeliverDoc waits for the scheduler
+    mutable int asking_ = 0;       // Ready or Gone waits for the print service
     std::function<bool()> watch_;  // asked while the scheduler is waited for
 
     void DiscardTemporary();
@@ -227,8 +233,8 @@ private:
 Printer& CurrentPrinter();
 // Makes the named printer the current one; false, and the current one stays, when the
 // system has no printer of that name, the print service could not be asked (`why` then
-// naming the printer and the cause) or the current one is handing a job over. Naming the
-// current printer keeps it as it is.
+// naming the printer and the cause) or the current one is busy with the print service
+// (`why` saying so). Naming the current printer keeps it as it is.
 bool SelectPrinter(const QString& name, QString* why = nullptr);
 // Puts a printer in place as the current one (tests install printers of their own).
 void InstallPrinter(std::unique_ptr<Printer> printer);

@@ -46,7 +46,9 @@ public:
 
     // Clears the answer, centres the window and shows the copies count.
     void Form_Load();
-    // The printers, the remembered one (else the current one) preselected. The current printer
+    // The printers, the remembered one (else the current one) preselected, the window serving
+    // its events while the print service is asked (the list reads "正在查询打印机……" and 确定
+    // is disabled meanwhile). The current printer
     // is listed even when the system does not list it, unless it is a system printer that left
     // the print service; a remembered or current printer that is not listed is named beneath
     // the list as gone.
@@ -55,8 +57,9 @@ public:
     // else is 1.
     void TT_Change();
     // 0 OK, 1 Cancel. OK on a printer no longer in the print service names it, fills the list
-    // again and leaves the dialog open; on a printer that cannot take a job it names the cause
-    // ("没有正常连接打印机！" when there is none) and closes the dialog with no answer.
+    // again and leaves the dialog open; on a printer that cannot take a job, or whose print
+    // service could not be asked, it names the cause ("没有正常连接打印机！" when there is none)
+    // and closes the dialog with no answer. OK while the list is asked for does nothing.
     void COM_Click(int index);
     // With copies the list leaves room for the copies box; without, it covers it.
     void SetWithCopies(bool withCopies);

@@ -710,10 +710,25 @@ TEST_F(Faults, AFirstPrintOnASystemPrinterOfAStoppedServiceIsToldInTime) {
         gaps.Strike();
         own.Signal(SIGSTOP);
     });
+    // What the window may be asked while the printer waits leaves the printer to its wait.
+    bool started = true, switched = true, asked = false;
+    QTimer meanwhile;
+    meanwhile.setInterval(50);
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        if (asked || gaps.SinceStrike() < 300) return;
+        asked = true;
+        started = CurrentPrinter().StartDoc();
+        switched = SelectPrinter(kPdfPrinterName);
+    });
+    meanwhile.start();
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(PrintBill(true, true));
     cupsSetServer(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(switched);
+    EXPECT_EQ(CurrentPrinter().DeviceName(), own.Queue());
     EXPECT_EQ(ChosenItem, own.Queue());
     EXPECT_LT(gaps.Stop(), 1000);
     EXPECT_LT(clock.elapsed(), 8'000);
