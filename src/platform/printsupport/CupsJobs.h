@@ -1,10 +1,10 @@
 #pragma once
 // The print module's talk with the CUPS scheduler itself: a finished document handed over as
 // one job with the scheduler's answer checked (Qt's print engine drops that answer), the
-// printers it lists, and how a printer stands when it cannot take a job. Every wait for the
-// scheduler is bounded (SchedulerLink.h: 25 seconds without an answer, BW_CUPS_WAIT_SECONDS
-// in tests), and runs on a thread of its own while the calling thread serves its events. What the
-// scheduler says is put in the clerk's words, naming the printer.
+// printers it lists, and how a printer stands. Every wait for the scheduler is bounded
+// (SchedulerLink.h: 25 seconds without an answer, BW_CUPS_WAIT_SECONDS in tests), and runs on
+// a thread of its own while the calling thread serves its events. What the scheduler says is
+// put in the clerk's words, naming the printer.
 
 #include <QString>
 #include <QStringList>
