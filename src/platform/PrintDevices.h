@@ -2,7 +2,10 @@
 // What the printer (Printer.h) asks of Qt's print support and of the system's print
 // scheduler (CUPS): the system's printers, the QPrinter devices over them, and the jobs handed
 // to the scheduler. The print module answers, so that those libraries load only when a
-// printer is first needed.
+// printer is first needed. Every question to the scheduler is asked on a thread of its own
+// with a bounded wait while the calling thread serves its events; Qt's print support, whose
+// waits cannot be bounded, is called only once the scheduler has just answered for the
+// printer.
 
 #include <QByteArray>
 #include <QList>
@@ -30,21 +33,34 @@ enum class HandOver {
     Unknown    // the document went whole but no answer came: the job may still print
 };
 
+// How the print service answers for a system printer.
+enum class PrinterStand {
+    Ready,      // it has the printer, able to take a job
+    Stopped,    // it has the printer, paused or stopped
+    NotListed,  // it answered that it has no such printer
+    NoService   // it could not be reached, did not answer or the wait was given up
+};
+
 struct PrintDevices {
     // The system's printers in its order, and its default one ("" when none), each asked with
     // a bounded wait.
     QStringList (*names)();
     QString (*defaultName)();
     // The same at once, false when the scheduler could not be reached or did not answer in
-    // time, `why` then saying which ("无法连接打印服务", "打印服务没有应答").
-    bool (*listPrinters)(QStringList* names, QString* defaultName, QString* why);
-    // A device for the system printer of that name (null when there is none), or with `pdf`
-    // a PDF file device: A4 portrait, no margins, the whole page drawable.
-    std::unique_ptr<QPrinter> (*open)(const QString& name, bool pdf);
-    // The printer's state (QPrinter::PrinterState), -1 when the system has no such printer.
-    int (*state)(const QString& name);
-    // The paper sizes the system printer offers.
-    QList<QPageSize> (*paperSizes)(const QString& name);
+    // time, `why` then saying which ("无法连接打印服务", "打印服务没有应答"); `giveUp`, when
+    // given, is asked every 50 ms, and its true answer ends the wait ("已取消等待打印服务").
+    bool (*listPrinters)(QStringList* names, QString* defaultName, QString* why,
+                         const std::function<bool()>& giveUp);
+    // A device for the system printer of that name, or with `pdf` a PDF file device: A4
+    // portrait, no margins, the whole page drawable. A system printer's paper sizes go to
+    // `sizes`. Null when the print service answered that it has no such printer (`why` "") or
+    // gave no answer (`why` naming the printer and the cause, "打印机“X”不能打印：…").
+    std::unique_ptr<QPrinter> (*open)(const QString& name, bool pdf, QList<QPageSize>* sizes,
+                                      QString* why);
+    // How the system printer stands. `why` receives, naming the printer, why it cannot take a
+    // job: paused ("已暂停打印") or stopped ("已停止工作") with the administrator's reason when
+    // given, or the print service's own trouble ("打印机“X”不能打印：打印服务没有应答").
+    PrinterStand (*stand)(const QString& name, QString* why);
     void (*setDocName)(QPrinter& device, const QString& name);
     void (*setOutputFile)(QPrinter& device, const QString& path);
     // True when the device reports an error.
@@ -58,12 +74,6 @@ struct PrintDevices {
     HandOver (*submitPdf)(const QString& name, const QString& path, const QString& title,
                           const JobOptions& options, const std::function<bool()>& giveUp,
                           QString* why);
-    // Why the system printer, known but stopped, cannot take a job, naming it: paused or
-    // stopped, with the administrator's reason when given. "" when it is not stopped.
-    QString (*stoppedText)(const QString& name);
-    // Why a printer the system does not list cannot be used when the print service itself
-    // cannot be reached or does not answer, naming the printer; "" when the service answers.
-    QString (*serviceProblem)(const QString& name);
 };
 
 // The print module's answers, loading it on first use; a program without it stops here.

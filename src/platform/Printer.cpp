@@ -21,6 +21,18 @@ std::unique_ptr<Printer>& current() {
 }
 
 // A document name as part of a file name: the characters no file name may hold become "_".
+// Counts one wait of a printer for the print service.
+class AskingService {
+public:
+    explicit AskingService(int& count) : count_(count) { ++count_; }
+    ~AskingService() { --count_; }
+    AskingService(const AskingService&) = delete;
+    AskingService& operator=(const AskingService&) = delete;
+
+private:
+    int& count_;
+};
+
 QString FileNamePart(const QString& name) {
     QString out = name.trimmed();
     for (QChar& c : out) {
@@ -123,26 +135,32 @@ QString NewSpoolFile() {
 
 }  // namespace
 
-QStringList PrinterNames(QString* why) {
+QStringList PrinterNames(QString* why, const std::function<bool()>& giveUp) {
     QStringList names;
     QString cause;
-    if (!Devices().listPrinters(&names, nullptr, &cause)) names.clear();
+    if (!Devices().listPrinters(&names, nullptr, &cause, giveUp)) names.clear();
     if (why) *why = cause;
     names.removeAll(kPdfPrinterName);
     names << kPdfPrinterName;
     return names;
 }
 
-QString PrinterStateText(const QString& name) {
+QString PrinterStateText(const QString& name, bool* gone) {
+    if (gone) *gone = false;
     if (name == kPdfPrinterName) return QString();
-    const int state = Devices().state(name);
-    if (state < 0) {
-        const QString problem = Devices().serviceProblem(name);
-        return problem.isEmpty() ? QStringLiteral("打印机“%1”已不在打印服务中").arg(name) : problem;
+    QString why;
+    switch (Devices().stand(name, &why)) {
+        case PrinterStand::Ready:
+            return QString();
+        case PrinterStand::NotListed:
+            if (gone) *gone = true;
+            return QStringLiteral("打印机“%1”已不在打印服务中").arg(name);
+        case PrinterStand::Stopped:
+            return why.isEmpty() ? QStringLiteral("打印机“%1”已停止工作").arg(name) : why;
+        case PrinterStand::NoService:
+            break;
     }
-    if (state != QPrinter::Error && state != QPrinter::Aborted) return QString();
-    const QString stopped = Devices().stoppedText(name);
-    return stopped.isEmpty() ? QStringLiteral("打印机“%1”已停止工作").arg(name) : stopped;
+    return why;
 }
 
 QString DefaultPrinterName() {
@@ -168,11 +186,15 @@ void Printer::DiscardTemporary() {
     tempOutput_.clear();
 }
 
-std::unique_ptr<Printer> Printer::Open(const QString& name) {
-    std::unique_ptr<QPrinter> dev = Devices().open(name, name == kPdfPrinterName);
+std::unique_ptr<Printer> Printer::Open(const QString& name, QString* why) {
+    QList<QPageSize> sizes;
+    QString problem;
+    std::unique_ptr<QPrinter> dev = Devices().open(name, name == kPdfPrinterName, &sizes, &problem);
+    if (why) *why = problem;
     if (!dev) return nullptr;
     auto printer = std::make_unique<Printer>(std::move(dev), name);
     printer->spools_ = !printer->IsPdfFile();
+    printer->paperSizes_ = sizes;
     return printer;
 }
 
@@ -220,7 +242,7 @@ bool Printer::SetPageSize(const QPageSize& size) {
 }
 
 QList<QPageSize> Printer::PaperSizes() const {
-    if (!IsPdfFile()) return Devices().paperSizes(name_);
+    if (!IsPdfFile()) return paperSizes_;
     // A PDF file takes any paper; it offers the standard sizes.
     QList<QPageSize> sizes;
     for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
@@ -231,6 +253,7 @@ QList<QPageSize> Printer::PaperSizes() const {
 }
 
 bool Printer::Ready(QString* why) const {
+    wasGone_ = false;
     if (IsPdfFile()) {
         const QString file = outputFile_.isEmpty()
                                  ? AppFile(kPdfOutputFolder) + QStringLiteral("/x.pdf")
@@ -245,19 +268,27 @@ bool Printer::Ready(QString* why) const {
         }
         return FolderWritable(folder, why);
     }
-    const QString state = PrinterStateText(name_);
+    const AskingService asking(asking_);
+    const QString state = PrinterStateText(QString(name_), &wasGone_);
     if (why) *why = state;
     return state.isEmpty();
 }
 
 bool Printer::Gone() const {
-    return spools_ && Devices().state(name_) < 0 && Devices().serviceProblem(name_).isEmpty();
+    bool gone = false;
+    const AskingService asking(asking_);
+    if (spools_) PrinterStateText(QString(name_), &gone);
+    return gone;
 }
 
 bool Printer::StartDoc() {
     if (handingOver_) {
         lastError_ =
             QStringLiteral("打印机“%1”正在把上一份打印任务交给打印服务，请稍后再打印").arg(name_);
+        return false;
+    }
+    if (asking_ > 0) {
+        lastError_ = QStringLiteral("打印机“%1”正在等待打印服务的应答，请稍后再打印").arg(name_);
         return false;
     }
     held_ = false;
@@ -438,11 +469,17 @@ Printer& CurrentPrinter() {
     return *p;
 }
 
-bool SelectPrinter(const QString& name) {
+bool SelectPrinter(const QString& name, QString* why) {
+    if (why) why->clear();
     auto& p = current();
     if (p && p->DeviceName() == name) return true;
-    if (p && p->HandingOver()) return false;
-    auto opened = Printer::Open(name);
+    if (p && p->Busy()) {
+        if (why)
+            *why = QStringLiteral("打印机“%1”正在等待打印服务的应答，请稍后再选择打印机")
+                       .arg(p->DeviceName());
+        return false;
+    }
+    auto opened = Printer::Open(name, why);
     if (!opened) return false;
     p = std::move(opened);
     return true;

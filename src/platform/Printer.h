@@ -33,17 +33,20 @@ inline const QString kPdfPrinterName = QStringLiteral("PDF文件打印机");
 inline const QString kPdfOutputFolder = QStringLiteral("Output");
 
 // The printers in the order the system lists them, then the PDF file printer. The print
-// service is asked with a bounded wait; when it cannot be reached or does not answer in time
-// the list holds the PDF file printer alone and `why` says which ("无法连接打印服务",
-// "打印服务没有应答"); "" otherwise.
-QStringList PrinterNames(QString* why = nullptr);
+// service is asked with a bounded wait, the calling thread serving its events meanwhile and
+// asking `giveUp` (when given) every 50 ms; when it cannot be reached, does not answer in time
+// or the wait is given up, the list holds the PDF file printer alone and `why` says which
+// ("无法连接打印服务", "打印服务没有应答", "已取消等待打印服务"); "" otherwise.
+QStringList PrinterNames(QString* why = nullptr, const std::function<bool()>& giveUp = {});
 // The system's default printer, or the PDF file printer when there is none.
 QString DefaultPrinterName();
 // What keeps the system printer `name` from taking a job as it stands, naming it: paused or
 // stopped (with the reason its administrator gave), no longer known to the print service
-// ("打印机“X”已不在打印服务中"), or not to be asked, the print service being out of reach or
-// silent. "" when it can take one, and for the PDF file printer.
-QString PrinterStateText(const QString& name);
+// ("打印机“X”已不在打印服务中", `gone` then set), or not to be asked, the print service being
+// out of reach or silent ("打印机“X”不能打印：打印服务没有应答"). "" when it can take one, and
+// for the PDF file printer. The service is asked with a bounded wait, the calling thread
+// serving its events meanwhile.
+QString PrinterStateText(const QString& name, bool* gone = nullptr);
 
 // Printer orientation codes.
 enum : int { kPortrait = 1, kLandscape = 2 };
@@ -66,8 +69,10 @@ public:
 
     // The printer of that name set up for printing: a system printer (its documents spooled
     // and handed to the scheduler), or the PDF file printer (A4 portrait, no margins). Null
-    // when the system has no printer of that name.
-    static std::unique_ptr<Printer> Open(const QString& name);
+    // when the system has no printer of that name, or when the print service could not be
+    // asked (within the bound, the calling thread serving its events): `why` then names the
+    // printer and the cause ("打印机“X”不能打印：打印服务没有应答"), "" otherwise.
+    static std::unique_ptr<Printer> Open(const QString& name, QString* why = nullptr);
 
     QString DeviceName() const { return name_; }
     bool IsPdfFile() const;
@@ -95,7 +100,8 @@ public:
     bool SetPageSize(const QPageSize& size);
     // The paper the printer came with (the PDF file printer: A4), whatever was set since.
     QPageSize OwnPageSize() const { return ownPaper_; }
-    // The paper sizes the printer offers, in its own order.
+    // The paper sizes the printer offers, in its own order: a system printer's as the print
+    // service gave them when the printer was opened.
     QList<QPageSize> PaperSizes() const;
 
     // Whether the printer can take a job now, without printing anything: a system printer
@@ -108,6 +114,8 @@ public:
     // A system printer that the system no longer knows (deleted, or a network printer that went
     // away since it was opened), the print service answering.
     bool Gone() const;
+    // The last Ready() found the system printer no longer known to the print service.
+    bool WasGone() const { return wasGone_; }
 
     // Begins the document, or the page that NewPage left pending. False when the job cannot
     // start (the printer is gone, the PDF file cannot be written). The PDF file printer
@@ -140,6 +148,11 @@ public:
     // and no other document may begin on this printer (StartDoc refuses, naming the cause),
     // nor may it stop being the current printer (SelectPrinter refuses).
     bool HandingOver() const { return handingOver_; }
+    // The printer waits for the print service: it hands a job over, or asks how the printer
+    // stands (Ready, Gone), the window thread serving its events. Meanwhile no document may
+    // begin on it (StartDoc refuses, naming the cause), nor may it stop being the current
+    // printer (SelectPrinter refuses).
+    bool Busy() const { return handingOver_ || asking_ > 0; }
     // While set, asked every 50 ms while a job is handed to the scheduler (the window thread
     // serving its events); its true answer gives the hand-over up. Set it for the span of a
     // print command, as Connection::SetTicker; an empty function clears it.
@@ -172,6 +185,8 @@ public:
 private:
     QString name_;
     QPageSize ownPaper_;
+    QList<QPageSize> paperSizes_;  // a system printer's, as the service gave them at Open
+    mutable bool wasGone_ = false;
     QString outputFile_;
     QString lastOutput_;
     QString docName_;
@@ -186,6 +201,7 @@ private:
     int stoppedAt_ = 0;
     bool unknown_ = false;         // the last job went whole without an answer
     bool handingOver_ = false;     // DeliverDoc waits for the scheduler
+    mutable int asking_ = 0;       // Ready or Gone waits for the print service
     std::function<bool()> watch_;  // asked while the scheduler is waited for
 
     void DiscardTemporary();
@@ -212,12 +228,14 @@ private:
 };
 
 // The program's current printer; the system's default printer (or the PDF file printer) on
-// first use.
+// first use, or when the print service gives no answer within the bound (the calling thread
+// serving its events meanwhile).
 Printer& CurrentPrinter();
 // Makes the named printer the current one; false, and the current one stays, when the
-// system has no printer of that name or the current one is handing a job over. Naming the
-// current printer keeps it as it is.
-bool SelectPrinter(const QString& name);
+// system has no printer of that name, the print service could not be asked (`why` then
+// naming the printer and the cause) or the current one is busy with the print service
+// (`why` saying so). Naming the current printer keeps it as it is.
+bool SelectPrinter(const QString& name, QString* why = nullptr);
 // Puts a printer in place as the current one (tests install printers of their own).
 void InstallPrinter(std::unique_ptr<Printer> printer);
 

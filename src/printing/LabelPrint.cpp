@@ -164,6 +164,10 @@ public:
             takeBack(pages_.size() - 1);
     }
     QString Cause() const { return cause_; }
+    // The first and last bill number of the last page kept; {0, 0} when none.
+    std::pair<int, int> LastPage() const {
+        return pages_.empty() ? std::pair<int, int>{0, 0} : pages_.back();
+    }
 
 private:
     void takeBack(size_t from) {
@@ -192,6 +196,22 @@ void TellLabelsNotRecorded(const QString& cause, long long page, size_t printed)
                                    "历史记录。")
                         .arg(printed),
                 dlg::OkOnly | dlg::Exclamation);
+}
+
+// Where the labels stopped when the print service never answered for the last copy sent:
+// that copy may not have printed (`at` "停在第n页标签…"), nothing after it did, the numbers
+// of its page stay in the history, and it can be printed again.
+QString MaybeOutText(const QString& at, bool more, std::pair<int, int> numbers) {
+    QString text = at.mid(2) + QStringLiteral("可能没有打印出来");
+    if (more) text += QStringLiteral("，其后的标签没有打印");
+    text += QStringLiteral("。");
+    if (numbers.first > 0) {
+        text += QStringLiteral("这一页的第") + QString::number(numbers.first);
+        if (numbers.second > numbers.first)
+            text += QStringLiteral("至第") + QString::number(numbers.second);
+        text += QStringLiteral("号已记入历史记录，编号不会再用；");
+    }
+    return text + QStringLiteral("如果没有打印出来，可以重新打印这一页！");
 }
 
 }  // namespace
@@ -266,6 +286,9 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
                 // A page the print service never answered for may still print: its numbers
                 // stay used.
                 records.TakeBackUnprinted(copy > 1 || printer.DeliveryUnknown());
+                if (printer.DeliveryUnknown() && stoppedAt)
+                    *stoppedAt =
+                        MaybeOutText(*stoppedAt, page < last || copy < copies, records.LastPage());
                 return false;
             }
         }

@@ -36,7 +36,10 @@ class Printer;
 // blank, and once the pages went out one message names such files with their causes
 // (UnreadPictures). False only when the printer could not take the job; then
 // `stoppedAt` (when given) tells the page and copy where it stopped, "停在第n页标签…", or ""
-// when every page was printed but the file could not be finished. The printer's paper is
+// when every page was printed but the file could not be finished. When the print service
+// never answered for the copy sent last (Printer::DeliveryUnknown), `stoppedAt` is the whole
+// account instead: "第n页标签可能没有打印出来，其后的标签没有打印。这一页的第3至第4号已记入
+// 历史记录，编号不会再用；如果没有打印出来，可以重新打印这一页！". The printer's paper is
 // put back afterwards.
 bool PrintLabelPage(Printer& printer, long long page, QString* stoppedAt = nullptr);
 // Why the label sheet's counts cannot be printed: the setting named with its text and the

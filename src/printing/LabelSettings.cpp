@@ -40,8 +40,10 @@ void ShowIndicator() {
 void TellJobFailed(const Printer& printer, const QString& stoppedAt) {
     QString text = JobFailure(printer);
     if (!stoppedAt.isEmpty()) text += QStringLiteral("，") + stoppedAt;
-    text += printer.IsPdfFile() ? QStringLiteral("，标签都没有打印！")
-                                : QStringLiteral("，标签没有打印完！");
+    // A page the print service never answered for: the account is whole already.
+    if (!printer.DeliveryUnknown() || stoppedAt.isEmpty())
+        text += printer.IsPdfFile() ? QStringLiteral("，标签都没有打印！")
+                                    : QStringLiteral("，标签没有打印完！");
     dlg::MsgBox(text, dlg::OkOnly | dlg::Exclamation);
 }
 

@@ -214,9 +214,24 @@ void TellSequenceStopped(const Printer& printer, const QString& cause, int bill,
     dlg::MsgBox(text, dlg::OkOnly | dlg::Exclamation);
 }
 
+// What the clerk is told when the print service never answered for the `bill`th (from 1) of
+// `count` bills printed one after another: that bill may not have printed, those before it
+// did, those after it did not, and where to print them again.
+void TellSequenceMaybeOut(const Printer& printer, int bill, int count, qint64 number) {
+    QString text = JobFailure(printer) + QStringLiteral("，");
+    text += number > 0 ? QStringLiteral("第%1号单据").arg(number)
+                       : QStringLiteral("第%1张单据").arg(bill);
+    text += QStringLiteral("可能没有打印出来");
+    if (bill > 1) text += QStringLiteral("，此前的%1张单据已经打印").arg(bill - 1);
+    if (count > bill) text += QStringLiteral("，其后的%1张单据没有打印").arg(count - bill);
+    dlg::MsgBox(text + QStringLiteral("。如果没有打印出来，可以在历史记录中重新打印！"),
+                dlg::OkOnly | dlg::Exclamation);
+}
+
 }  // namespace
 
-bool PrintBillSequence(int count, const std::function<void(int)>& load) {
+bool PrintBillSequence(int count, const std::function<void(int)>& load,
+                       const std::function<qint64(int)>& number) {
     Printer& printer = CurrentPrinter();
     PrintCommand command(printer);
     int stoppedAt = 0;
@@ -227,7 +242,10 @@ bool PrintBillSequence(int count, const std::function<void(int)>& load) {
             cause = JobFailure(printer);
         if (!cause.isEmpty()) {
             printer.KillDoc();
-            TellSequenceStopped(printer, cause, i + 1, count);
+            if (printer.DeliveryUnknown())
+                TellSequenceMaybeOut(printer, i + 1, count, number ? number(i) : 0);
+            else
+                TellSequenceStopped(printer, cause, i + 1, count);
             return false;
         }
         UpdateProgress(1, QStringLiteral("pages"));

@@ -45,8 +45,12 @@ bool PrintBill(bool askPrinter, bool saveHistory);
 // first bill that cannot be printed and tells the user which one (the PDF file printer then
 // leaves no file). The progress window advances by one after each bill; when the user asks it
 // to stop (ProgressStopAsked), the bills printed so far go out and the user is told where the
-// sequence stopped and which bills were left. True when every bill was printed.
-bool PrintBillSequence(int count, const std::function<void(int)>& load);
+// sequence stopped and which bills were left. A bill whose job the print service never
+// answered for is named by its history number (`number(i)`, when given) as one that may not
+// have printed, with those before and after it and where to print them again. True when
+// every bill was printed.
+bool PrintBillSequence(int count, const std::function<void(int)>& load,
+                       const std::function<qint64(int)>& number = {});
 
 // Where a run of prints stopped and what it left, as the user counts them, for the caller to
 // finish with what befell the rest: "本批打印停在第3张单据，第4至第9张单据（共6张）" for

@@ -15,7 +15,9 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/Common.h"
 #include "common/Globals.h"
@@ -35,6 +37,12 @@ namespace {
 QPointer<SelPrinter>& current() {
     static QPointer<SelPrinter> c;
     return c;
+}
+
+// The event that fills the list once the window is up.
+QEvent::Type FillEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
 // The most copies one request prints.
@@ -146,39 +154,57 @@ void SelPrinter::Form_Load() {
 
 void SelPrinter::FillPrinterList() {
     filled_ = true;
-    QString lost;  // the printer chosen last or in use, when the print service no longer has it
+    QPointer<SelPrinter> self(this);
+    Wait wait(*this);
+    {
+        // While the print service is asked, the list holds only the word that it is.
+        const QSignalBlocker quiet(COMB);
+        COMB->clear();
+        COMB->addItem(QStringLiteral("正在查询打印机……"));
+        COMB->setEnabled(false);
+        COM[0]->setEnabled(false);
+        PrinterState->hide();
+    }
+    ShowPdfFile();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     // A print service that does not answer costs one bounded wait, and leaves only the PDF
-    // file printer to choose.
+    // file printer to choose. The window serves its events meanwhile; 取消 gives the wait up.
     QString silent;
+    listed_ = PrinterNames(&silent, [self] { return !self || self->quit_; });
+    QString lost;  // the printer chosen last or in use, when the print service no longer has it
+    QStringList names = listed_;
+    QString now;
+    if (self && !quit_ && silent.isEmpty()) {
+        const Printer& current = CurrentPrinter();
+        now = current.DeviceName();
+        // The current printer is shown even when the system does not list it (a printer of
+        // the program's own), but not once it has left the print service.
+        if (!now.isEmpty() && !names.contains(now) && !current.Gone()) names.prepend(now);
+    }
+    QApplication::restoreOverrideCursor();
+    if (!self || quit_) return;
     {
         // The printer's state is asked once the pick is made, not for every item added.
         const QSignalBlocker quiet(COMB);
         COMB->clear();
-        const QString saved = GetRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"),
-                                          QStringLiteral("Printer"), QString());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        listed_ = PrinterNames(&silent);
-        QApplication::restoreOverrideCursor();
-        QStringList names = listed_;
+        COMB->addItems(names);
+        COMB->setEnabled(true);
+        COM[0]->setEnabled(true);
         if (silent.isEmpty()) {
-            const Printer& current = CurrentPrinter();
-            const QString now = current.DeviceName();
-            // The current printer is shown even when the system does not list it (a printer
-            // of the program's own), but not once it has left the print service.
-            if (!now.isEmpty() && !names.contains(now) && !current.Gone()) names.prepend(now);
-            COMB->addItems(names);
+            const QString saved = GetRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"),
+                                              QStringLiteral("Printer"), QString());
             int pick = names.indexOf(saved);
             if (pick < 0) pick = names.indexOf(now);
             COMB->setCurrentIndex(pick < 0 ? 0 : pick);
             for (const QString& name : {saved, now})
                 if (lost.isEmpty() && !name.isEmpty() && !names.contains(name)) lost = name;
         } else {
-            COMB->addItems(names);
             COMB->setCurrentIndex(qMax(0, names.indexOf(kPdfPrinterName)));
         }
     }
     ShowPdfFile();
     ShowPrinterState();
+    if (!self || quit_) return;
     // Another printer is preselected in its place: not without a word.
     if (!lost.isEmpty() && PrinterState->isHidden()) {
         PrinterState->setText(
@@ -193,9 +219,37 @@ void SelPrinter::FillPrinterList() {
 void SelPrinter::ShowPrinterState() {
     // Only the system's printers have a state to ask the print service for.
     const QString name = COMB->currentText();
-    const QString state = listed_.contains(name) ? PrinterStateText(name) : QString();
+    if (!listed_.contains(name) || name == kPdfPrinterName) {
+        PrinterState->clear();
+        PrinterState->hide();
+        return;
+    }
+    QPointer<SelPrinter> self(this);
+    Wait wait(*this);
+    const QString state = PrinterStateText(name);
+    // A pick made while the service was asked shows its own state.
+    if (!self || quit_ || COMB->currentText() != name) return;
     PrinterState->setText(state.isEmpty() ? QString() : state + QStringLiteral("。"));
     PrinterState->setVisible(!state.isEmpty());
+}
+
+SelPrinter::Wait::Wait(SelPrinter& dialog) : dialog_(&dialog) {
+    if (dialog_->asking_++ == 0) {
+        dialog_->quit_ = false;
+        dialog_->okPending_ = false;
+    }
+}
+
+SelPrinter::Wait::~Wait() {
+    // The outermost wait over, what the clerk asked for meanwhile is done: at the window
+    // thread's own level, not inside the wait.
+    if (!dialog_ || --dialog_->asking_ > 0) return;
+    SelPrinter* d = dialog_;
+    if (d->quit_) {
+        QTimer::singleShot(0, d, [d] { d->done(Rejected); });
+    } else if (std::exchange(d->okPending_, false)) {
+        QTimer::singleShot(0, d, [d] { d->COM_Click(0); });
+    }
 }
 
 void SelPrinter::ShowPdfFile() {
@@ -224,9 +278,16 @@ void SelPrinter::SetWithCopies(bool withCopies) {
 
 void SelPrinter::COM_Click(int index) {
     if (index != 0) {
-        done(Rejected);
+        reject();
         return;
     }
+    // While the print service is asked, 确定 waits for its answer; on an empty list it does
+    // nothing.
+    if (asking_ > 0) {
+        okPending_ = COM[0]->isEnabled();
+        return;
+    }
+    if (!COM[0]->isEnabled()) return;
     QString pdfFile;
     if (COMB->currentText() == kPdfPrinterName) {
         // The file is checked before anything is printed; the dialog stays open to mend it.
@@ -240,10 +301,22 @@ void SelPrinter::COM_Click(int index) {
             return;
         }
     }
+    // Every question to the print service below serves the window's events while it waits;
+    // 取消 meanwhile closes the dialog once the wait is over.
+    QPointer<SelPrinter> self(this);
+    Wait wait(*this);
     const QString chosen = COMB->currentText();
-    if (Tag == kChoosePrinterMode && !TakePrinter(chosen)) {
-        OfferAgain(chosen);
-        return;
+    QString why;
+    COM[0]->setEnabled(false);
+    const bool taken = Tag != kChoosePrinterMode || TakePrinter(chosen, &why);
+    if (!self || quit_) return;
+    COM[0]->setEnabled(true);
+    if (!taken) {
+        if (why.isEmpty()) return OfferAgain(chosen);
+        // The print service gave no answer: the printer is named with the cause.
+        dlg::MsgBox(why + QStringLiteral("！"), dlg::OkOnly | dlg::Exclamation);
+        ChosenItem.clear();
+        return done(Accepted);
     }
     Printer& printer = CurrentPrinter();
     const bool toPdf = printer.IsPdfFile() && chosen == kPdfPrinterName;
@@ -251,12 +324,12 @@ void SelPrinter::COM_Click(int index) {
     // The connection test: the printer must be able to take a job; nothing is printed. A
     // system printer that is paused or stopped is named so, and a PDF folder that takes no
     // file with its cause.
-    QString why;
-    if (!printer.Ready(&why)) {
-        if (printer.Gone()) {
-            OfferAgain(chosen);
-            return;
-        }
+    COM[0]->setEnabled(false);
+    const bool ready = printer.Ready(&why);
+    if (!self || quit_) return;
+    COM[0]->setEnabled(true);
+    if (!ready) {
+        if (printer.WasGone()) return OfferAgain(chosen);
         dlg::MsgBox(
             why.isEmpty() ? QStringLiteral("没有正常连接打印机！") : why + QStringLiteral("！"),
             dlg::OkOnly);
@@ -270,16 +343,35 @@ void SelPrinter::COM_Click(int index) {
     done(Accepted);
 }
 
-bool SelPrinter::TakePrinter(const QString& name) {
-    // The PDF file printer is always there: the print service is not asked for it.
-    if ((name == kPdfPrinterName || PrinterNames().contains(name)) && SelectPrinter(name)) {
+bool SelPrinter::TakePrinter(const QString& name, QString* why) {
+    // The PDF file printer is always there, and the printer in use is tested at OK: the print
+    // service is not asked for them here.
+    const bool inUse = name == CurrentPrinter().DeviceName();
+    if (name != kPdfPrinterName && !inUse) {
+        QString silent;
+        const QStringList names = PrinterNames(&silent);
+        if (!silent.isEmpty()) {
+            *why = QStringLiteral("打印机“%1”不能打印：").arg(name) + silent;
+            return false;
+        }
+        if (!names.contains(name)) return false;
+    }
+    if (!SelectPrinter(name, why)) return false;
+    // A printer the system does not list stays usable only as the current printer, and is
+    // remembered only when it is listed.
+    if (!inUse || listed_.contains(name) || name == kPdfPrinterName)
         SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("Printer"),
                      name);
-        return true;
+    return true;
+}
+
+void SelPrinter::reject() {
+    // Inside a wait for the print service, the dialog closes once the wait is given up.
+    if (asking_ > 0) {
+        quit_ = true;
+        return;
     }
-    // A printer the system does not list stays usable only as the current printer; whether it
-    // is still there the connection test tells.
-    return name == CurrentPrinter().DeviceName();
+    QDialog::reject();
 }
 
 void SelPrinter::OfferAgain(const QString& gone) {
@@ -287,7 +379,7 @@ void SelPrinter::OfferAgain(const QString& gone) {
     dlg::MsgBox(QStringLiteral("打印机“%1”已不在打印服务中，请重新选择打印机！").arg(gone),
                 dlg::OkOnly | dlg::Exclamation);
     FillPrinterList();
-    COMB->setFocus();
+    if (!quit_) COMB->setFocus();
 }
 
 namespace {
@@ -327,15 +419,28 @@ bool SelPrinter::eventFilter(QObject* watched, QEvent* event) {
 
 void SelPrinter::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (Tag == kChoosePrinterMode && !filled_) FillPrinterList();
+    StartListing();
 }
 
 bool SelPrinter::event(QEvent* event) {
-    // The list is filled when the window first comes up; later activations keep the
-    // user's pick.
-    if (event->type() == QEvent::WindowActivate && Tag == kChoosePrinterMode && !filled_)
-        FillPrinterList();
+    if (event->type() == QEvent::WindowActivate) StartListing();
+    if (event->type() == FillEvent()) {
+        fillPosted_ = false;
+        if (!filled_) FillPrinterList();
+        return true;
+    }
     return QDialog::event(event);
+}
+
+void SelPrinter::StartListing() {
+    // The list is filled once the window is up, so that it serves its events while the print
+    // service is asked; later activations keep the user's pick.
+    if (Tag != kChoosePrinterMode || filled_ || fillPosted_) return;
+    fillPosted_ = true;
+    COMB->setEnabled(false);
+    COM[0]->setEnabled(false);
+    // Ahead of whatever else waits for the window to come up, so that it finds the list.
+    QCoreApplication::postEvent(this, new QEvent(FillEvent()), Qt::HighEventPriority);
 }
 
 }  // namespace bw

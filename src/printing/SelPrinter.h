@@ -8,9 +8,14 @@
 // or "" when cancelled or when the printer is not ready. A printer that left the print
 // service after the list was filled is named, and the choice offered again; no other printer
 // takes its place. The keyboard works it as any dialog: Tab visits every control, Enter is
-// 确定, Esc 取消, and Space or F4 opens the list.
+// 确定, Esc 取消, and Space or F4 opens the list. Every question to the print service (the
+// list, a printer's state, the test at OK) waits at most the service's bound while the window
+// serves its events: the list reads "正在查询打印机……" and 确定 does nothing until it is
+// filled, 确定 pressed during another question acts once it is answered, and 取消 or Esc
+// gives the wait up and closes the dialog.
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -41,7 +46,9 @@ public:
 
     // Clears the answer, centres the window and shows the copies count.
     void Form_Load();
-    // The printers, the remembered one (else the current one) preselected. The current printer
+    // The printers, the remembered one (else the current one) preselected, the window serving
+    // its events while the print service is asked (the list reads "正在查询打印机……" and 确定
+    // is disabled meanwhile). The current printer
     // is listed even when the system does not list it, unless it is a system printer that left
     // the print service; a remembered or current printer that is not listed is named beneath
     // the list as gone.
@@ -50,14 +57,20 @@ public:
     // else is 1.
     void TT_Change();
     // 0 OK, 1 Cancel. OK on a printer no longer in the print service names it, fills the list
-    // again and leaves the dialog open; on a printer that cannot take a job it names the cause
-    // ("没有正常连接打印机！" when there is none) and closes the dialog with no answer.
+    // again and leaves the dialog open; on a printer that cannot take a job, or whose print
+    // service could not be asked, it names the cause ("没有正常连接打印机！" when there is none)
+    // and closes the dialog with no answer. OK while the list is asked for does nothing.
     void COM_Click(int index);
     // With copies the list leaves room for the copies box; without, it covers it.
     void SetWithCopies(bool withCopies);
 
     // The dialog that is open now, or null (for tests that drive it).
     static SelPrinter* Current();
+    // The print service is being asked, or the list is yet to be filled.
+    bool Waiting() const { return asking_ > 0 || fillPosted_; }
+    // 取消: closes the dialog, at once or, inside a wait for the print service, once the wait
+    // is given up.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,14 +78,33 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // One wait for the print service, nested or not; the outermost one, ending, closes the
+    // dialog when 取消 was pressed meanwhile, or acts on a 确定 pressed meanwhile.
+    class Wait {
+    public:
+        explicit Wait(SelPrinter& dialog);
+        ~Wait();
+        Wait(const Wait&) = delete;
+        Wait& operator=(const Wait&) = delete;
+
+    private:
+        QPointer<SelPrinter> dialog_;
+    };
+
+    void StartListing();
     void ShowPdfFile();
     void ShowPrinterState();
-    // Makes the printer picked the current one and remembers it; false when the print service
-    // no longer has it.
-    bool TakePrinter(const QString& name);
+    // Makes the printer picked the current one and remembers it. False when the print service
+    // no longer has it (`why` ""), or could not be asked (`why` naming the printer and the
+    // cause).
+    bool TakePrinter(const QString& name, QString* why);
     void OfferAgain(const QString& gone);
     bool filled_ = false;
-    QStringList listed_;  // the printers the system listed when the list was filled
+    bool fillPosted_ = false;
+    int asking_ = 0;          // waits for the print service under way
+    bool quit_ = false;       // 取消 pressed during them
+    bool okPending_ = false;  // 确定 pressed during them
+    QStringList listed_;      // the printers the system listed when the list was filled
 };
 
 // Why the PDF file printer cannot write to that path, or "" when it can try: a path that is

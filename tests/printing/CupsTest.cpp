@@ -96,7 +96,10 @@ protected:
         if (queue.isEmpty() || dir.isEmpty())
             GTEST_SKIP() << "no spooler in this run; ./test.sh starts one (tests/services/cups.sh)";
         ASSERT_TRUE(PrinterNames().contains(queue)) << "the capture queue is not listed by Qt";
-        format = QStringLiteral("支票%1").arg(QDateTime::currentMSecsSinceEpoch());
+        // Tests started side by side may start in the same millisecond.
+        format = QStringLiteral("支票%1_%2")
+                     .arg(QDateTime::currentMSecsSinceEpoch())
+                     .arg(QCoreApplication::applicationPid());
         NewFormat(format, 241, 93);
         AddBox({.kind = 0, .caption = "收款人", .x = 20, .y = 30, .w = 80});
         Show();
@@ -589,15 +592,191 @@ TEST_F(Faults, ThePrinterChoiceOfAServiceThatHangsListsOnlyThePdfPrinter) {
         d->PdfFile->setText(pdf);
         d->COM_Click(0);
     });
+    EventGaps gaps;
+    gaps.Strike();
     QElapsedTimer clock;
     clock.start();
+    // The first look for the default printer and the list each wait the bound of 2 s.
     EXPECT_TRUE(PrintBill(true, true));
     cupsSetServer(nullptr);
-    EXPECT_LT(clock.elapsed(), 15'000);
+    EXPECT_LT(gaps.Stop(), 1000);
+    EXPECT_LT(clock.elapsed(), 10'000);
     EXPECT_EQ(listed, QStringList{kPdfPrinterName});
     EXPECT_EQ(answers.messages().value(0),
               "打印服务没有应答，列表中没有系统的打印机，只能打印到PDF文件！");
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// While the list is asked for, it says so and OK does nothing; Esc closes the dialog without
+// waiting out the bound, and nothing is said of the service.
+TEST_F(Faults, EscClosesThePrinterChoiceWhileTheServiceIsAsked) {
+    qputenv("BW_CUPS_WAIT_SECONDS", "30");
+    cupsSetServer(own.Socket().toUtf8().constData());
+    own.Signal(SIGSTOP);
+    ScriptedAnswers answers;
+    EventGaps gaps;
+    gaps.Strike();
+    QString shown;
+    bool okDid = true;
+    QTimer esc;
+    esc.setInterval(20);
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        SelPrinter* d = SelPrinter::Current();
+        if (!d || !d->isVisible() || !d->Waiting() || gaps.SinceStrike() < 300) return;
+        esc.stop();
+        shown = d->COMB->currentText();
+        d->COM_Click(0);
+        okDid = !d->isVisible();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(d, &key);
+    });
+    esc.start();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(ChoosePrinter(true), "");
+    cupsSetServer(nullptr);
+    EXPECT_LT(clock.elapsed(), 5'000);
+    EXPECT_LT(gaps.Stop(), 1000);
+    EXPECT_EQ(shown, "正在查询打印机……");
+    EXPECT_FALSE(okDid);
+    EXPECT_TRUE(answers.messages().isEmpty()) << answers.lastMessage().toStdString();
+}
+
+// A printer picked, and the test at OK, once the service stopped after the list came: each
+// waits the bound while the window serves its events, and names the printer and the cause,
+// whether the printer picked was the one in use or another.
+TEST_F(Faults, PickingAPrinterAndOkOfAServiceThatStoppedAreToldInTime) {
+    cupsSetServer(own.Socket().toUtf8().constData());
+    const QString told = "打印机“" + own.Queue() + "”不能打印：打印服务没有应答";
+    for (const bool inUse : {true, false}) {
+        SCOPED_TRACE(inUse ? "in use" : "not in use");
+        ASSERT_TRUE(SelectPrinter(inUse ? own.Queue() : kPdfPrinterName));
+        ScriptedAnswers answers;
+        EventGaps gaps;
+        QString shown;
+        qint64 pickMs = -1;
+        InDialog([&](SelPrinter* d) {
+            d->COMB->setCurrentText(kPdfPrinterName);
+            gaps.Strike();
+            own.Signal(SIGSTOP);
+            QElapsedTimer pick;
+            pick.start();
+            d->COMB->setCurrentText(own.Queue());
+            pickMs = pick.elapsed();
+            shown = d->PrinterState->isVisibleTo(d) ? d->PrinterState->text() : QString();
+            d->COM_Click(0);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(PrintBill(true, true));
+        EXPECT_LT(gaps.Stop(), 1000);
+        EXPECT_LT(clock.elapsed(), 10'000);
+        EXPECT_GE(pickMs, 1500);
+        EXPECT_EQ(shown, told + "。");
+        EXPECT_EQ(answers.lastMessage(), told + "！");
+        EXPECT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(ChosenItem, "");
+        EXPECT_EQ(Bills(), 0);
+        own.Signal(SIGCONT);
+    }
+    cupsSetServer(nullptr);
+}
+
+// The first look for the current printer, a system printer opened, and a print on a printer
+// chosen before the service stopped: each waits the bound at most while the window serves its
+// events; the print names the printer and the cause, and records nothing.
+TEST_F(Faults, AFirstPrintOnASystemPrinterOfAStoppedServiceIsToldInTime) {
+    cupsSetServer(own.Socket().toUtf8().constData());
+    own.Signal(SIGSTOP);
+    {
+        EventGaps gaps;
+        gaps.Strike();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(CurrentPrinter().DeviceName(), kPdfPrinterName);
+        QString why;
+        EXPECT_FALSE(SelectPrinter(own.Queue(), &why));
+        EXPECT_LT(gaps.Stop(), 1000);
+        EXPECT_LT(clock.elapsed(), 8'000);
+        EXPECT_EQ(why, "打印机“" + own.Queue() + "”不能打印：打印服务没有应答");
+        EXPECT_EQ(CurrentPrinter().DeviceName(), kPdfPrinterName);
+    }
+    own.Signal(SIGCONT);
+    ScriptedAnswers answers;
+    EventGaps gaps;
+    InDialog([&](SelPrinter* d) {
+        d->COMB->setCurrentText(own.Queue());
+        d->COM_Click(0);
+        gaps.Strike();
+        own.Signal(SIGSTOP);
+    });
+    // What the window may be asked while the printer waits leaves the printer to its wait.
+    bool started = true, switched = true, asked = false;
+    QTimer meanwhile;
+    meanwhile.setInterval(50);
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        if (asked || gaps.SinceStrike() < 300) return;
+        asked = true;
+        started = CurrentPrinter().StartDoc();
+        switched = SelectPrinter(kPdfPrinterName);
+    });
+    meanwhile.start();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(PrintBill(true, true));
+    cupsSetServer(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(switched);
+    EXPECT_EQ(CurrentPrinter().DeviceName(), own.Queue());
+    EXPECT_EQ(ChosenItem, own.Queue());
+    EXPECT_LT(gaps.Stop(), 1000);
+    EXPECT_LT(clock.elapsed(), 8'000);
+    EXPECT_EQ(answers.lastMessage(), "打印机“" + own.Queue() +
+                                         "”不能打印：打印服务没有应答，单据没有打印，也没有记入"
+                                         "历史记录！");
+    EXPECT_EQ(Bills(), 0);
+}
+
+// Bills reprinted one after another, and a page of numbered labels, whose job the service
+// never answered for: the clerk learns which one may not have printed and where to print it
+// again.
+TEST_F(Faults, AReprintWhoseServiceEndedBeforeTheFinishSaysWhichBillMayNotHavePrinted) {
+    ScriptedAnswers answers;
+    BreakingScheduler proxy(own.Socket(), BreakingScheduler::At::Finish, [this] {
+        own.Signal(SIGKILL);
+        own.WaitForEnd(10'000);
+    });
+    ASSERT_TRUE(SelectPrinter(own.Queue()));
+    const QStringList names = {"甲", "乙", "丙"};
+    EXPECT_FALSE(PrintBillSequence(
+        3, [&](int i) { SetBoxValue(Text(1), names[i]); }, [](int i) { return 7 + i; }));
+    EXPECT_EQ(proxy.Broken(), 1);
+    EXPECT_EQ(answers.lastMessage(), Unknown("打印服务在接收任务时中断") +
+                                         "第7号单据可能没有打印出来，其后的2张单据没有打印。"
+                                         "如果没有打印出来，可以在历史记录中重新打印！");
+}
+
+TEST_F(Faults, ALabelPageWhoseServiceEndedBeforeTheFinishKeepsItsNumbersAndSaysSo) {
+    AddBox({.kind = 0, .caption = "编号", .x = 120, .y = 30, .w = 60, .cash = 122});
+    Show();
+    Text(2)->SetText("L-0001");
+    BuildLabelPage();
+    Batch({"甲", "乙", "丙", "丁"});
+    SetSheet(2, 1, 200, 50);  // two labels a page
+    ScriptedAnswers answers;
+    BreakingScheduler proxy(own.Socket(), BreakingScheduler::At::Finish, [this] {
+        own.Signal(SIGKILL);
+        own.WaitForEnd(10'000);
+    });
+    Choose(own.Queue());
+    CB_Click(15);  // every page
+    EXPECT_EQ(proxy.Broken(), 1);
+    EXPECT_EQ(answers.lastMessage(), Unknown("打印服务在接收任务时中断") +
+                                         "第1页标签可能没有打印出来，其后的标签没有打印。"
+                                         "这一页的第1至第2号已记入历史记录，编号不会再用；"
+                                         "如果没有打印出来，可以重新打印这一页！");
+    EXPECT_EQ(Bills(), 2);
 }
 
 // Each message names the printer and what befell it.

@@ -20,6 +20,7 @@
 #include <QTextItem>
 #include <QTimer>
 #include <climits>
+#include <memory>
 
 #include "ShowFormat.h"
 #include "barcode/BarcodeStandard.h"
@@ -231,10 +232,29 @@ Printer& InstallPdfPrinter(const QString& file) {
     return ref;
 }
 
-void InDialog(std::function<void(SelPrinter*)> act) {
-    QTimer::singleShot(0, [act] {
-        if (SelPrinter* d = SelPrinter::Current()) act(d);
+namespace {
+
+// What InDialog still waits to do; a test's end drops it.
+std::unique_ptr<QObject>& PendingActs() {
+    static std::unique_ptr<QObject> pending = std::make_unique<QObject>();
+    return pending;
+}
+
+// `act` on the dialog once it is up and the print service has answered it (or the wait has
+// run out): the window serves its events while the service is asked, before the dialog comes
+// up too. Given up after a minute without a dialog.
+void InDialogAfter(int ms, int tries, const std::function<void(SelPrinter*)>& act) {
+    QTimer::singleShot(ms, PendingActs().get(), [tries, act] {
+        SelPrinter* d = SelPrinter::Current();
+        if (d && d->isVisible() && !d->Waiting()) return act(d);
+        if (tries > 0) InDialogAfter(10, tries - 1, act);
     });
+}
+
+}  // namespace
+
+void InDialog(std::function<void(SelPrinter*)> act) {
+    InDialogAfter(0, 6000, act);
 }
 
 void ChoosePdf(const QString& file, const QString& copies) {
@@ -260,6 +280,7 @@ void PrintFixture::SetUp() {
 }
 
 void PrintFixture::TearDown() {
+    PendingActs() = std::make_unique<QObject>();
     InstallPrinter(nullptr);
     test::EndFresh();
     PrintCopies = 1;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "platform/SystemErrors.h"
 #include "platform/printsupport/SchedulerLink.h"
@@ -61,23 +62,34 @@ ipp_t* Ask(Link& link, ipp_t* request) {
     return nullptr;
 }
 
-// The words the administrator gave with the printer's state (cupsreject -r, cupsdisable -r);
-// "" when none, or only the scheduler's own default words.
-QString StateMessage(Link& link, const QByteArray& name) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 PrinterUri(name).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-state-message");
-    ipp_t* response = Ask(link, request);
+// The words the administrator gave with the printer's state (cupsreject -r, cupsdisable -r)
+// in `response`; "" when none, or only the scheduler's own default words.
+QString AdministratorWords(ipp_t* response) {
     const char* text =
         ippGetString(ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT), 0, nullptr);
     const QString message = QString::fromUtf8(text ? text : "").trimmed();
-    ippDelete(response);
     static const QStringList defaults = {QStringLiteral("Paused"), QStringLiteral("Rejecting Jobs"),
                                          QStringLiteral("Accepting Jobs"),
                                          QStringLiteral("Stopped")};
     return defaults.contains(message, Qt::CaseInsensitive) ? QString() : message;
+}
+
+// The scheduler's reply to Get-Printer-Attributes for the printer `name`, with `attributes`.
+ipp_t* AskPrinterAttributes(Link& link, const QByteArray& name,
+                            const std::vector<const char*>& attributes) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 PrinterUri(name).constData());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(attributes.size()), nullptr, attributes.data());
+    return Ask(link, request);
+}
+
+QString StateMessage(Link& link, const QByteArray& name) {
+    ipp_t* response = AskPrinterAttributes(link, name, {"printer-state-message"});
+    const QString message = AdministratorWords(response);
+    ippDelete(response);
+    return message;
 }
 
 // Whether the scheduler answers that it no longer has the printer.
@@ -314,53 +326,91 @@ HandOver SubmitPdf(const QString& printer, const QString& path, const QString& t
     return outcome.result;
 }
 
-bool ListPrinters(QStringList* names, QString* defaultName, QString* why) {
-    Link link(Scheduler::OfThisThread());
-    if (!link.Open()) {
-        if (why) *why = kUnreachable;
-        return false;
-    }
-    cups_dest_t* dests = nullptr;
-    link.Step();
-    const int count = cupsGetDests2(link.Http(), &dests);
-    if (count == 0 && (link.GaveUp() || httpGetStatus(link.Http()) == HTTP_STATUS_ERROR)) {
-        cupsFreeDests(count, dests);
-        if (why) *why = link.GaveUp() ? kNoAnswer : kBrokeOff;
-        return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        QString id = QString::fromLocal8Bit(dests[i].name);
-        if (dests[i].instance) id += QLatin1Char('/') + QString::fromLocal8Bit(dests[i].instance);
-        if (names) names->append(id);
-        if (defaultName && dests[i].is_default) *defaultName = id;
-    }
-    cupsFreeDests(count, dests);
+bool ListPrinters(QStringList* names, QString* defaultName, QString* why,
+                  const std::function<bool()>& giveUp) {
+    const Scheduler to = Scheduler::OfThisThread();
+    std::atomic<bool> cancel{false};
+    QStringList listed;
+    QString listedDefault, cause;
+    RunAside(
+        [&] {
+            Link link(to, &cancel);
+            if (!link.Open()) {
+                cause = link.Cancelled() ? kGivenUp : kUnreachable;
+                return;
+            }
+            cups_dest_t* dests = nullptr;
+            link.Step();
+            const int count = cupsGetDests2(link.Http(), &dests);
+            if (count == 0 && (link.GaveUp() || httpGetStatus(link.Http()) == HTTP_STATUS_ERROR))
+                cause = Silence(link);
+            for (int i = 0; i < count; ++i) {
+                QString id = QString::fromLocal8Bit(dests[i].name);
+                if (dests[i].instance)
+                    id += QLatin1Char('/') + QString::fromLocal8Bit(dests[i].instance);
+                listed.append(id);
+                if (dests[i].is_default) listedDefault = id;
+            }
+            cupsFreeDests(count, dests);
+        },
+        giveUp, cancel, kQuietQuestionMs);
+    if (why) *why = cause;
+    if (!cause.isEmpty()) return false;
+    if (names) *names = listed;
+    if (defaultName) *defaultName = listedDefault;
     return true;
 }
 
-QString StoppedText(const QString& printer) {
-    const auto [name, instance] = SchedulerName(printer);
-    Link link(Scheduler::OfThisThread());
-    if (!link.Open()) return QString();
-    link.Step();
-    cups_dest_t* dest = cupsGetNamedDest(link.Http(), name.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
-    if (!dest) return QString();
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
-    const bool stopped = state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED;
-    const bool paused = reasons && QByteArray(reasons).split(',').contains("paused");
-    cupsFreeDests(1, dest);
-    if (!stopped) return QString();
-    return WithMessage(
-        Named(printer) + (paused ? QStringLiteral("已暂停打印") : QStringLiteral("已停止工作")),
-        StateMessage(link, name));
-}
-
-QString ServiceProblem(const QString& printer) {
-    QString why;
-    if (ListPrinters(nullptr, nullptr, &why)) return QString();
-    return Named(printer) + QStringLiteral("不能打印：") + why;
+PrinterStand AskPrinter(const QString& printer, QString* why) {
+    const Scheduler to = Scheduler::OfThisThread();
+    const QByteArray name = SchedulerName(printer).first;
+    std::atomic<bool> cancel{false};
+    PrinterStand stand = PrinterStand::NoService;
+    QString text;
+    RunAside(
+        [&] {
+            Link link(to, &cancel);
+            if (!link.Open()) {
+                text = kUnreachable;
+                return;
+            }
+            ipp_t* response = AskPrinterAttributes(
+                link, name, {"printer-state", "printer-state-reasons", "printer-state-message"});
+            if (!response) {
+                text = Silence(link);
+                return;
+            }
+            const ipp_status_t status = ippGetStatusCode(response);
+            if (status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_ERROR_GONE) {
+                stand = PrinterStand::NotListed;
+            } else if (!Succeeded(status)) {
+                const char* said = ippGetString(
+                    ippFindAttribute(response, "status-message", IPP_TAG_TEXT), 0, nullptr);
+                text =
+                    QStringLiteral("打印服务答复“") +
+                    (said ? QString::fromUtf8(said) : QString::fromUtf8(ippErrorString(status))) +
+                    QStringLiteral("”");
+            } else if (ippGetInteger(ippFindAttribute(response, "printer-state", IPP_TAG_ENUM),
+                                     0) != IPP_PSTATE_STOPPED) {
+                stand = PrinterStand::Ready;
+            } else {
+                bool paused = false;
+                ipp_attribute_t* reasons =
+                    ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD);
+                for (int i = 0; i < ippGetCount(reasons); ++i)
+                    paused = paused || qstrcmp(ippGetString(reasons, i, nullptr), "paused") == 0;
+                stand = PrinterStand::Stopped;
+                text = WithMessage(Named(printer) + (paused ? QStringLiteral("已暂停打印")
+                                                            : QStringLiteral("已停止工作")),
+                                   AdministratorWords(response));
+            }
+            ippDelete(response);
+        },
+        {}, cancel, kQuietQuestionMs);
+    if (stand == PrinterStand::NoService)
+        text = Named(printer) + QStringLiteral("不能打印：") + text;
+    if (why) *why = text;
+    return stand;
 }
 
 }  // namespace bw::cups

@@ -1,10 +1,10 @@
 #pragma once
 // The print module's talk with the CUPS scheduler itself: a finished document handed over as
 // one job with the scheduler's answer checked (Qt's print engine drops that answer), the
-// printers it lists, and how a printer stands when it cannot take a job. Every wait for the
-// scheduler is bounded (SchedulerLink.h: 25 seconds without an answer, BW_CUPS_WAIT_SECONDS
-// in tests); a hand-over runs on a thread of its own while the calling thread serves its
-// events. What the scheduler says is put in the clerk's words, naming the printer.
+// printers it lists, and how a printer stands. Every wait for the scheduler is bounded
+// (SchedulerLink.h: 25 seconds without an answer, BW_CUPS_WAIT_SECONDS in tests), and runs on
+// a thread of its own while the calling thread serves its events. What the scheduler says is
+// put in the clerk's words, naming the printer.
 
 #include <QString>
 #include <QStringList>
@@ -26,16 +26,16 @@ HandOver SubmitPdf(const QString& printer, const QString& path, const QString& t
                    const JobOptions& options, const std::function<bool()>& giveUp, QString* why);
 
 // The printers the scheduler lists ("name" or "name/instance") and its default one, within
-// the bound. False when it could not be reached or did not answer: `why` says which.
-bool ListPrinters(QStringList* names, QString* defaultName, QString* why);
+// the bound, the calling thread serving its events meanwhile and asking `giveUp` (when given)
+// every 50 ms. False when it could not be reached, did not answer or the wait was given up:
+// `why` says which.
+bool ListPrinters(QStringList* names, QString* defaultName, QString* why,
+                  const std::function<bool()>& giveUp);
 
-// Why the system printer cannot take a job as it stands, naming it: paused ("已暂停打印") or
-// otherwise stopped ("已停止工作"), with the reason the administrator gave when there is
-// one. "" when the scheduler does not know it or it is not stopped.
-QString StoppedText(const QString& printer);
-
-// Why a printer the system does not list cannot be used when the cause is the print service
-// itself ("打印机“X”不能打印：无法连接打印服务"); "" when the service answers.
-QString ServiceProblem(const QString& printer);
+// How the scheduler stands on the system printer `printer`, asked within the bound while the
+// calling thread serves its events. `why`, naming the printer: paused ("已暂停打印") or
+// otherwise stopped ("已停止工作") with the administrator's reason when there is one, or the
+// service's own trouble ("打印机“X”不能打印：无法连接打印服务"); "" otherwise.
+PrinterStand AskPrinter(const QString& printer, QString* why);
 
 }  // namespace bw::cups

@@ -14,8 +14,10 @@ namespace bw {
 
 namespace {
 
-std::unique_ptr<QPrinter> open(const QString& name, bool pdf) {
+std::unique_ptr<QPrinter> open(const QString& name, bool pdf, QList<QPageSize>* sizes,
+                               QString* why) {
     std::unique_ptr<QPrinter> dev;
+    if (why) why->clear();
     if (pdf) {
         // Qt makes every device over the system's default printer first, asking the print
         // service; a PDF file asks nothing of it, so that a service that hangs cannot hold
@@ -30,33 +32,31 @@ std::unique_ptr<QPrinter> open(const QString& name, bool pdf) {
         dev->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         dev->setPageOrientation(QPageLayout::Portrait);
     } else {
+        if (name.isEmpty()) return nullptr;
+        // Qt's print support waits on the print service without a bound: it is asked only
+        // once the service has just answered for the printer.
+        QString problem;
+        const PrinterStand stand = cups::AskPrinter(name, &problem);
+        if (stand == PrinterStand::NoService && why) *why = problem;
+        if (stand == PrinterStand::NoService || stand == PrinterStand::NotListed) return nullptr;
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-        if (name.isEmpty() || info.isNull()) return nullptr;
+        if (info.isNull()) return nullptr;
+        if (sizes) *sizes = info.supportedPageSizes();
         dev = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }
     dev->setCreator(QStringLiteral("Bellweft"));
     return dev;
 }
 
-int state(const QString& name) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    return info.isNull() ? -1 : int(info.state());
-}
-
-QList<QPageSize> paperSizes(const QString& name) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    return info.isNull() ? QList<QPageSize>() : info.supportedPageSizes();
-}
-
 QStringList names() {
     QStringList list;
-    cups::ListPrinters(&list, nullptr, nullptr);
+    cups::ListPrinters(&list, nullptr, nullptr, {});
     return list;
 }
 
 QString defaultName() {
     QString name;
-    cups::ListPrinters(nullptr, &name, nullptr);
+    cups::ListPrinters(nullptr, &name, nullptr, {});
     return name;
 }
 
@@ -65,8 +65,7 @@ const PrintDevices kDevices = {
     defaultName,
     cups::ListPrinters,
     open,
-    state,
-    paperSizes,
+    cups::AskPrinter,
     [](QPrinter& device, const QString& name) { device.setDocName(name); },
     [](QPrinter& device, const QString& path) { device.setOutputFileName(path); },
     [](const QPrinter& device) { return device.printerState() == QPrinter::Error; },
@@ -74,8 +73,6 @@ const PrintDevices kDevices = {
         if (auto* printer = dynamic_cast<QPrinter*>(device)) printer->abort();
     },
     cups::SubmitPdf,
-    cups::StoppedText,
-    cups::ServiceProblem,
 };
 
 }  // namespace

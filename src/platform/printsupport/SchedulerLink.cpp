@@ -6,6 +6,9 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QtGlobal>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace bw::cups {
@@ -64,14 +67,28 @@ int Link::StillWaiting(http_t*, void* self) {
 }
 
 void RunAside(const std::function<void()>& work, const std::function<bool()>& giveUp,
-              std::atomic<bool>& cancel) {
+              std::atomic<bool>& cancel, int quietMs) {
     std::atomic<bool> done{false};
+    std::mutex ending;
+    std::condition_variable ended;
     QEventLoop loop;
     std::thread worker([&] {
         work();
-        done = true;
+        {
+            const std::lock_guard<std::mutex> lock(ending);
+            done = true;
+        }
+        ended.notify_all();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
+    if (quietMs > 0) {
+        std::unique_lock<std::mutex> lock(ending);
+        ended.wait_for(lock, std::chrono::milliseconds(quietMs), [&] { return done.load(); });
+    }
+    if (done) {
+        worker.join();
+        return;
+    }
     // The look every 50 ms also ends a loop whose quit came before it ran.
     QTimer look;
     look.setInterval(50);

@@ -57,8 +57,13 @@ private:
 
 // Runs `work` on a thread of its own while the calling thread serves its events, asking
 // `giveUp` (when given) every 50 ms; its true answer sets `cancel`, which the work's links
-// see at their next look. Returns once `work` has ended.
+// see at their next look. Returns once `work` has ended. Work that ends within `quietMs`
+// serves no events: a quick answer reaches the caller as a plain call would, with nothing of
+// the window's run in between.
 void RunAside(const std::function<void()>& work, const std::function<bool()>& giveUp,
-              std::atomic<bool>& cancel);
+              std::atomic<bool>& cancel, int quietMs = 0);
+
+// How long a question to the scheduler (not a hand-over) waits without serving events.
+inline constexpr int kQuietQuestionMs = 400;
 
 }  // namespace bw::cups

@@ -59,8 +59,9 @@ void PrintHistoryBills(Grid& grid, const std::function<void()>& showBill) {
         LoadHistoryBill(format, bills.front());
     } else {
         CurrentPrinter().SetDocName(format);
-        PrintBillSequence(static_cast<int>(bills.size()),
-                          [&](int i) { LoadHistoryBill(format, bills[i]); });
+        PrintBillSequence(
+            static_cast<int>(bills.size()), [&](int i) { LoadHistoryBill(format, bills[i]); },
+            [&](int i) { return bills[i]; });
     }
     CloseProgress();
 }
