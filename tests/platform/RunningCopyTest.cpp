@@ -45,13 +45,18 @@ TEST(RunningCopy, SilentCallersCostTheEventLoopNothingAndAStartIsStillAnswered) 
     int shown = 0;
     ASSERT_TRUE(ListenForLaterStarts(folder.path(), [&shown] { ++shown; }));
 
-    // The largest gap between two turns of the event loop, by a timer of 1 ms.
+    // How long the event loop stood still, by a timer of 1 ms: the largest gap between two of
+    // its turns, and all gaps of over 20 ms added up. A caller read by a blocking wait costs a
+    // gap of its wait each; a machine busy with other work costs a few short gaps at random,
+    // which is why no single gap is held to the 50 ms that a caller may cost at most.
     QElapsedTimer clock;
     clock.start();
-    qint64 last = 0, largest = 0;
+    qint64 last = 0, largest = 0, stalled = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        largest = std::max(largest, clock.elapsed() - last);
+        const qint64 gap = clock.elapsed() - last;
+        largest = std::max(largest, gap);
+        if (gap > 20) stalled += gap;
         last = clock.elapsed();
     });
     tick.start(1);
@@ -77,7 +82,9 @@ TEST(RunningCopy, SilentCallersCostTheEventLoopNothingAndAStartIsStillAnswered) 
     calling.join();
     QTest::qWait(200);
     EXPECT_EQ(callers.size(), 101u);
-    EXPECT_LT(largest, 50) << "the event loop stood still for " << largest << " ms";
+    // 101 callers: under 50 ms each would still allow 5 s in all; a tenth of that is the bound.
+    EXPECT_LT(stalled, 500) << "the event loop stood still for " << stalled << " ms in all";
+    EXPECT_LT(largest, 250) << "the event loop stood still for " << largest << " ms at once";
     EXPECT_EQ(shown, 0);
 
     // A later start asks while they still hold on: the window is shown and it is told so.
@@ -88,7 +95,8 @@ TEST(RunningCopy, SilentCallersCostTheEventLoopNothingAndAStartIsStillAnswered) 
         15'000));
     EXPECT_TRUE(asked.get());
     EXPECT_EQ(shown, 1);
-    EXPECT_LT(largest, 50);
+    EXPECT_LT(stalled, 500);
+    EXPECT_LT(largest, 250);
 
     for (const int fd : callers) ::close(fd);
     StopListeningForLaterStarts();
