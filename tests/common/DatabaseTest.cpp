@@ -151,10 +151,7 @@ TEST_F(DatabaseTest, DistinctListSkipsEmptyValues) {
 TEST(DatabaseOpen, UnreadableFileShowsTheMessageOnce) {
     test::TempDataFolder folder;
     CloseDatabase();
-    QFile f(folder.file("DATA.db"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+    ASSERT_TRUE(test::WriteFile(folder.file("DATA.db"), QByteArray(4096, 'x')));
     test::ScriptedAnswers answers;
     EXPECT_FALSE(ExecuteSql("SELECT 1"));
     EXPECT_EQ(ValueById("Fmt", 1, "LBL").toString(), "");

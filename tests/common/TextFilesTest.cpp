@@ -21,11 +21,6 @@ QByteArray readBytes(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
-void writeBytes(const QString& path, const QByteArray& b) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
 }  // namespace
 
 class TextFilesTest : public ::testing::Test {
@@ -37,8 +32,9 @@ protected:
 
 TEST_F(TextFilesTest, WritesGbkReplacesTheOldFileAndReadsUtf8) {
     const QString path = dir_.filePath("进账单.vfm");
-    writeBytes(path, "old content");
-    writeBytes(path + ".TMP", "the clerk's own");  // a name the program once wrote through
+    ASSERT_TRUE(test::WriteFile(path, "old content"));
+    ASSERT_TRUE(test::WriteFile(path + ".TMP",
+                                "the clerk's own"));  // a name the program once wrote through
     const QString text = QStringLiteral("进账单】★【210】★【99\r\n收款人");
     ASSERT_TRUE(SaveTextFile(text, path));
     EXPECT_EQ(readBytes(path), ToAnsi(text));
@@ -50,7 +46,8 @@ TEST_F(TextFilesTest, WritesGbkReplacesTheOldFileAndReadsUtf8) {
     EXPECT_EQ(ReadTextFile(path, true), text);
     EXPECT_FALSE(QFile::exists(path));
 
-    writeBytes(path, QByteArray("\xEF\xBB\xBF") + QStringLiteral("收款人,金额").toUtf8());
+    ASSERT_TRUE(
+        test::WriteFile(path, QByteArray("\xEF\xBB\xBF") + QStringLiteral("收款人,金额").toUtf8()));
     EXPECT_EQ(ReadTextFile(path, false), QStringLiteral("收款人,金额"));  // UTF-8 with its mark
 }
 
@@ -68,7 +65,7 @@ TEST_F(TextFilesTest, FailureIsReportedAndNoOtherFileIsWritten) {
 
 TEST_F(TextFilesTest, EmptyFileIsWaitedForThenGivenUp) {
     const QString path = dir_.filePath("empty.vfm");
-    writeBytes(path, "");
+    ASSERT_TRUE(test::WriteFile(path, ""));
     test::ScriptedAnswers answers;
     EXPECT_EQ(ReadTextFile(path, true), "");
     EXPECT_EQ(answers.lastMessage(), QStringLiteral("无法打开下载文档：\r\n") + path);
@@ -150,7 +147,7 @@ TEST(FullDisk, AFailedWriteCompactionOrCreationKeepsTheOldFileAndLeavesNothingBe
                     {i, QString(40, u'值')});
         ASSERT_TRUE(c->Commit());
     }
-    writeBytes(dir.filePath("list.vfm"), "old list");
+    ASSERT_TRUE(test::WriteFile(dir.filePath("list.vfm"), "old list"));
     const QByteArray before = readBytes(db);
     ASSERT_GT(before.size(), 32 * 1024);
 

@@ -23,12 +23,6 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 void writePicture(const QString& path, QColor colour) {
     QImage img(40, 20, QImage::Format_RGB32);
     img.fill(colour);
@@ -76,7 +70,7 @@ protected:
     QString placeFixture(const QString& fileName, bool picture = true) {
         QDir(folder_.path()).mkpath("in");
         const QString path = folder_.file("in/" + fileName);
-        writeBytes(path, test::SampleFormatFile());
+        EXPECT_TRUE(test::WriteFile(path, test::SampleFormatFile()));
         if (picture) writePicture(path.left(path.size() - 4) + ".jpg", Qt::green);
         return path;
     }
@@ -120,7 +114,7 @@ TEST_F(FormatFile, ExportWritesTheFixtureByteForByteAndReportsFailures) {
     }
     {
         // An existing file is kept when the overwrite is declined.
-        writeBytes(folder_.file("out/b.vfm"), "old");
+        ASSERT_TRUE(test::WriteFile(folder_.file("out/b.vfm"), "old"));
         test::ScriptedAnswers answers;
         answers << folder_.file("out/b.vfm") << int(dlg::No);
         ExportFormatFile("发票样例");
@@ -222,7 +216,7 @@ TEST_F(FormatFile, BadFilesAreRefusedAndLeaveNothing) {
     };
     for (const Case& c : cases) {
         const QString path = folder_.file("坏文件.vfm");
-        writeBytes(path, ToAnsi(c.text));
+        ASSERT_TRUE(test::WriteFile(path, ToAnsi(c.text)));
         test::ScriptedAnswers answers;
         EXPECT_FALSE(ImportFormatFile(path)) << c.what;
         EXPECT_EQ(answers.lastMessage(), QString(c.message).arg(path)) << c.what;
@@ -231,7 +225,7 @@ TEST_F(FormatFile, BadFilesAreRefusedAndLeaveNothing) {
         EXPECT_EQ(TreeNodeByKey(Tree(), "F坏文件"), nullptr) << c.what;
     }
     // An empty file and a cancelled file dialog end quietly.
-    writeBytes(folder_.file("空.vfm"), QByteArray());
+    ASSERT_TRUE(test::WriteFile(folder_.file("空.vfm"), QByteArray()));
     test::ScriptedAnswers answers;
     EXPECT_FALSE(ImportFormatFile(folder_.file("空.vfm")));
     EXPECT_FALSE(ImportFormatFile(QString()));
@@ -366,7 +360,7 @@ TEST_F(FormatFile, ALongCustomSectionIsImportedWhole) {
     QString text = FormatFileText("发票样例");
     for (int i = 0; i < 100000; ++i) text += QString("\r\n自定义类型X%1=[值%1][END]").arg(i);
     const QString path = folder_.file("长.vfm");
-    writeBytes(path, ToAnsi(text));
+    ASSERT_TRUE(test::WriteFile(path, ToAnsi(text)));
     test::ScriptedAnswers answers;
     answers << int(dlg::No);
     ASSERT_TRUE(ImportFormatFile(path));
@@ -399,8 +393,8 @@ TEST_F(FormatFile, AnExportThatCannotCopyThePictureKeepsTheOldFiles) {
     test::SmallDisk disk;
     if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
     const QString out = disk.path();
-    writeBytes(out + "/发票样例.vfm", "old format");
-    writeBytes(out + "/发票样例.jpg", "old picture");
+    ASSERT_TRUE(test::WriteFile(out + "/发票样例.vfm", "old format"));
+    ASSERT_TRUE(test::WriteFile(out + "/发票样例.jpg", "old picture"));
     QString output;
     EXPECT_TRUE(test::RunFullDiskChild("FormatFile.DISABLED_ChildExportsOnAFullDisk", disk,
                                        16 * 1024, &output))

@@ -112,10 +112,7 @@ TEST_F(WebFormats, AFailedDownloadImportsNothingNotEvenAnOldFile) {
     // A file of the same name from an earlier download waits in Temp.
     const QString temp = QDir(AppPath()).filePath("Temp");
     QDir().mkpath(temp);
-    QFile stale(QDir(temp).filePath("旧格式.vfm"));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write(test::SampleFormatFile());
-    stale.close();
+    ASSERT_TRUE(test::WriteFile(QDir(temp).filePath("旧格式.vfm"), test::SampleFormatFile()));
     test::ScriptedAnswers answers;
     EXPECT_FALSE(DownInputFmt("旧格式", "/f/none.vfm", "/p/none.jpg"));
     EXPECT_EQ(answers.lastMessage(), "网络错误！");

@@ -105,11 +105,7 @@ TEST(GridExport, ACsvExportOntoALinkUpdatesTheFileItLeadsTo) {
     test::TempDataFolder folder;
     QTemporaryDir elsewhere;
     const QString real = elsewhere.filePath("共享账单.csv"), link = folder.file("账单.csv");
-    {
-        QFile f(real);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    ASSERT_TRUE(test::WriteFile(real, "old"));
     ASSERT_TRUE(QFile::link(real, link));
     ScriptedAnswers answers;
     answers << link << int(dlg::Yes);

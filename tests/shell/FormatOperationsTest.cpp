@@ -376,10 +376,7 @@ TEST_F(FormatOperations, AScanOf600DpiShowsAndADamagedPictureIsNamed) {
 
     // A picture that cannot be read is named with its cause before anything is replaced.
     const QString damaged = folder_.file("damaged.jpg");
-    QFile f(damaged);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xff\xd8\xff\xe0 no picture follows");
-    f.close();
+    ASSERT_TRUE(test::WriteFile(damaged, "\xff\xd8\xff\xe0 no picture follows"));
     answers << QString(damaged);
     SetBackgroundPicture(kSampleDepositSlip);
     EXPECT_EQ(answers.messages(), QStringList{"无法读取图片“" + damaged + "”：图片数据已损坏"});

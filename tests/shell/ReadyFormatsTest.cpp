@@ -104,10 +104,7 @@ protected:
     // 小写); every other box is left unmapped.
     void importBatch(const QByteArray& lines, const QStringList& boxes = {"用途", "小写"}) {
         const QString path = folder_.file("slips.csv");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(lines);
-        f.close();
+        ASSERT_TRUE(test::WriteFile(path, lines));
         {
             test::ScriptedAnswers answers;
             answers << path;

@@ -99,11 +99,8 @@ TEST_F(ImportWindows, TheMappingGridListsTheBoxesAndKeepsTheMappingAndSettings) 
 
 TEST_F(ImportWindows, TheSampleShowsEveryCellWholeTheFirstRowToo) {
     ImportFileName = folder_.file("金额.csv");
-    {
-        QFile f(ImportFileName);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("56789.01,北京华联商厦股份有限公司\r\n1.5,甲\r\n22,乙\r\n");
-    }
+    ASSERT_TRUE(test::WriteFile(ImportFileName,
+                                "56789.01,北京华联商厦股份有限公司\r\n1.5,甲\r\n22,乙\r\n"));
     auto map = loaded();
     map->show();
     QApplication::processEvents();
