@@ -164,11 +164,6 @@ TEST(DatabaseOpen, UnreadableFileShowsTheMessageOnce) {
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A data file with a format row and a history long enough to span many pages.
 void MakeDataFile(const QString& path) {
     ASSERT_TRUE(CreateDatabase(path));
@@ -224,7 +219,7 @@ TEST(DataFileCheck, EachDamageIsFoundKeptAsideAndToldOnce) {
         const QString path = DatabasePath();
         MakeDataFile(path);
         c.damage(path);
-        const QByteArray damaged = fileBytes(path);
+        const QByteArray damaged = test::ReadFile(path);
         test::ScriptedAnswers answers;
         EXPECT_EQ(CheckDataFile(), c.state);
         const QStringList copies = copiesBeside(folder.path());
@@ -236,14 +231,14 @@ TEST(DataFileCheck, EachDamageIsFoundKeptAsideAndToldOnce) {
             ASSERT_EQ(answers.messages().size(), 1);
             ASSERT_EQ(copies.size(), 1);
             const QString copy = folder.file(copies[0]);
-            EXPECT_EQ(fileBytes(copy), damaged);
+            EXPECT_EQ(test::ReadFile(copy), damaged);
             EXPECT_TRUE(answers.lastMessage().contains(c.said))
                 << answers.lastMessage().toStdString();
             EXPECT_TRUE(answers.lastMessage().contains("“" + path + "”"));
             EXPECT_TRUE(answers.lastMessage().contains("“" + copy + "”"));
         }
         if (c.state == DataFileState::Damaged) {
-            EXPECT_EQ(fileBytes(path), damaged);
+            EXPECT_EQ(test::ReadFile(path), damaged);
         } else {
             for (const char* t : {"Fmt", "参数", "历史", "默认", "映射", "网站格式"})
                 EXPECT_TRUE(TableExists(QString::fromUtf8(t))) << t;

@@ -15,14 +15,6 @@
 
 using namespace bw;
 
-namespace {
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-}  // namespace
-
 class TextFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { SetPauseMillisPerPass(0); }
@@ -37,8 +29,8 @@ TEST_F(TextFilesTest, WritesGbkReplacesTheOldFileAndReadsUtf8) {
                                 "the clerk's own"));  // a name the program once wrote through
     const QString text = QStringLiteral("进账单】★【210】★【99\r\n收款人");
     ASSERT_TRUE(SaveTextFile(text, path));
-    EXPECT_EQ(readBytes(path), ToAnsi(text));
-    EXPECT_EQ(readBytes(path + ".TMP"), "the clerk's own");
+    EXPECT_EQ(test::ReadFile(path), ToAnsi(text));
+    EXPECT_EQ(test::ReadFile(path + ".TMP"), "the clerk's own");
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({"进账单.vfm", "进账单.vfm.TMP"}));
     EXPECT_EQ(ReadTextFile(path, false), text);
@@ -100,14 +92,14 @@ protected:
 
 TEST_F(CompactionTest, KeepsEveryRowAndMakesABackupBesideTheDatabase) {
     test::ScriptedAnswers answers;
-    const QByteArray before = readBytes(DatabasePath());
+    const QByteArray before = test::ReadFile(DatabasePath());
     CompactDataFile();
     EXPECT_TRUE(answers.messages().isEmpty()) << answers.lastMessage().toStdString();
     EXPECT_EQ(historyRows(), 250);
     EXPECT_EQ(ValueWhere("历史", "ID=?", "Con", {499}).toString(), "值499");
     // The backup is the file as it was; nothing lands in the shared temporary folder and
     // nothing is left beside the database.
-    EXPECT_EQ(readBytes(folder_.file("backup.db")), before);
+    EXPECT_EQ(test::ReadFile(folder_.file("backup.db")), before);
     EXPECT_EQ(QDir(tmp_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"DATA.db", "backup.db"}));
@@ -148,7 +140,7 @@ TEST(FullDisk, AFailedWriteCompactionOrCreationKeepsTheOldFileAndLeavesNothingBe
         ASSERT_TRUE(c->Commit());
     }
     ASSERT_TRUE(test::WriteFile(dir.filePath("list.vfm"), "old list"));
-    const QByteArray before = readBytes(db);
+    const QByteArray before = test::ReadFile(db);
     ASSERT_GT(before.size(), 32 * 1024);
 
     // The disk is full after 16 kB: the text needs 40 kB, the compacted copy and a new
@@ -157,8 +149,8 @@ TEST(FullDisk, AFailedWriteCompactionOrCreationKeepsTheOldFileAndLeavesNothingBe
     EXPECT_TRUE(test::RunFullDiskChild("FullDisk.DISABLED_ChildWritesATextFileCompactsAndCreates",
                                        disk, 16 * 1024, &output))
         << output.toStdString();
-    EXPECT_EQ(readBytes(dir.filePath("list.vfm")), "old list");
-    EXPECT_EQ(readBytes(db), before);
+    EXPECT_EQ(test::ReadFile(dir.filePath("list.vfm")), "old list");
+    EXPECT_EQ(test::ReadFile(db), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"DATA.db", "list.vfm"}));
 }

@@ -18,11 +18,6 @@ using namespace bw;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writePicture(const QString& path, QColor colour) {
     QImage img(40, 20, QImage::Format_RGB32);
     img.fill(colour);
@@ -99,7 +94,7 @@ TEST_F(FormatFile, ExportWritesTheFixtureByteForByteAndReportsFailures) {
     answers << target;
     ExportFormatFile("发票样例");
 
-    EXPECT_EQ(fileBytes(target), test::SampleFormatFile());
+    EXPECT_EQ(test::ReadFile(target), test::SampleFormatFile());
     EXPECT_TRUE(QFileInfo::exists(folder_.file("out/发票样例.jpg")));
     EXPECT_EQ(answers.lastMessage(), "格式：“发票样例”导出完成！");
     // A format without rows or items still ends with the marker.
@@ -109,7 +104,7 @@ TEST_F(FormatFile, ExportWritesTheFixtureByteForByteAndReportsFailures) {
         test::ScriptedAnswers answers;
         answers << folder_.file("out/a.txt");
         ExportFormatFile("发票样例");
-        EXPECT_EQ(fileBytes(folder_.file("out/a.txt.vfm")), test::SampleFormatFile());
+        EXPECT_EQ(test::ReadFile(folder_.file("out/a.txt.vfm")), test::SampleFormatFile());
         EXPECT_TRUE(QFileInfo::exists(folder_.file("out/a.txt.jpg")));
     }
     {
@@ -118,7 +113,7 @@ TEST_F(FormatFile, ExportWritesTheFixtureByteForByteAndReportsFailures) {
         test::ScriptedAnswers answers;
         answers << folder_.file("out/b.vfm") << int(dlg::No);
         ExportFormatFile("发票样例");
-        EXPECT_EQ(fileBytes(folder_.file("out/b.vfm")), QByteArray("old"));
+        EXPECT_EQ(test::ReadFile(folder_.file("out/b.vfm")), QByteArray("old"));
         EXPECT_EQ(answers.messages().size(), 1);
     }
     {
@@ -399,8 +394,8 @@ TEST_F(FormatFile, AnExportThatCannotCopyThePictureKeepsTheOldFiles) {
     EXPECT_TRUE(test::RunFullDiskChild("FormatFile.DISABLED_ChildExportsOnAFullDisk", disk,
                                        16 * 1024, &output))
         << output.toStdString();
-    EXPECT_EQ(fileBytes(out + "/发票样例.vfm"), "old format");
-    EXPECT_EQ(fileBytes(out + "/发票样例.jpg"), "old picture");
+    EXPECT_EQ(test::ReadFile(out + "/发票样例.vfm"), "old format");
+    EXPECT_EQ(test::ReadFile(out + "/发票样例.jpg"), "old picture");
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
               QStringList({"发票样例.jpg", "发票样例.vfm"}));
 }

@@ -154,9 +154,7 @@ TEST_F(NewVersionCheck, AHigherVersionBacksUpUnderAFreeNameAndStartsTheUpdater) 
     test::ScriptedAnswers answers;
     EXPECT_EQ(CheckNewVersion("Bellweft3.07", 48), VersionCheck::UpdateStarted);
     EXPECT_EQ(answers.lastMessage(), "本软件已升级，启动自动升级...");
-    QFile old(folder_.file("BAK_data000.DAT"));
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "old backup");
+    EXPECT_EQ(test::ReadFile(folder_.file("BAK_data000.DAT")), "old backup");
     QFile backup(folder_.file("BAK_data002.DAT")), data(DatabasePath());
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     ASSERT_TRUE(data.open(QIODevice::ReadOnly));

@@ -127,9 +127,7 @@ TEST(XlsWriter, ReportsFailureAndLeavesTheTargetAlone) {
     XlsSheetContent wide;
     wide.rows << QStringList(257, QStringLiteral("x"));
     EXPECT_FALSE(WriteXlsFile(path, wide));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    EXPECT_EQ(test::ReadFile(path), QByteArray("old"));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".TMP")));
 
     // The same target written for real is replaced.

@@ -370,9 +370,7 @@ TEST_F(Requests, APdfCutOffByAFullDiskIsRemovedAndTheBillIsNotRecorded) {
     EXPECT_TRUE(RunFullDiskChild("Requests.DISABLED_ChildPrintsOnAFullDisk", full, 4096, &output))
         << output.toStdString();
     EXPECT_EQ(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bill.pdf"});
-    QFile old(full.file("bill.pdf"));
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "the bill printed yesterday");
+    EXPECT_EQ(test::ReadFile(full.file("bill.pdf")), "the bill printed yesterday");
 
     // With room the same print gives one whole file and nothing beside it.
     QTemporaryDir room;

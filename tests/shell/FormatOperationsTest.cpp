@@ -455,9 +455,7 @@ TEST_F(FormatOperations, DISABLED_ChildReplacesThePictureOnAFullDisk) {
     ASSERT_TRUE(test::FillTheDisk());
     SetBackgroundPicture(kSampleDepositSlip);
     test::FreeTheDisk();
-    QFile f(picture);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(test::ReadFile(picture), old);
     EXPECT_EQ(answers.lastMessage(),
               "底图没有换成“" + chosen + "”（磁盘空间已满），原有底图未作改动！");
     EXPECT_EQ(QDir(folder_.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden),

@@ -38,8 +38,6 @@ TEST(ChartPictureOnAFullDisk, TheOldPictureStaysAndTheUserIsTold) {
     EXPECT_TRUE(test::RunFullDiskChild("ChartPicture.DISABLED_ChildSavesTheChartOnAFullDisk", disk,
                                        1024, &output))
         << output.toStdString();
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "old chart");
+    EXPECT_EQ(test::ReadFile(file), "old chart");
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.jpg"});
 }
