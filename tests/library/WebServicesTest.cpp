@@ -144,11 +144,8 @@ TEST_F(NewVersionCheck, AnnouncedVersionsThatAreNotHigherAreKept) {
 }
 
 TEST_F(NewVersionCheck, AHigherVersionBacksUpUnderAFreeNameAndStartsTheUpdater) {
-    for (const char* taken : {"BAK_data000.DAT", "BAK_data001.DAT"}) {
-        QFile f(folder_.file(taken));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old backup");
-    }
+    for (const char* taken : {"BAK_data000.DAT", "BAK_data001.DAT"})
+        ASSERT_TRUE(test::WriteFile(folder_.file(taken), "old backup"));
     makeUpdater();
     announce("3.1");  // 3.1 is higher than 3.07
     test::ScriptedAnswers answers;
@@ -173,10 +170,9 @@ TEST_F(NewVersionCheck, WithoutUpdaterOrFreeBackupNameNothingStarts) {
     }
     ResetNewVersion();
     makeUpdater();
-    for (int n = 0; n <= 1000; ++n) {
-        QFile f(folder_.file(QString("BAK_data%1.DAT").arg(n, 3, 10, QChar('0'))));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    for (int n = 0; n <= 1000; ++n)
+        ASSERT_TRUE(
+            test::WriteFile(folder_.file(QString("BAK_data%1.DAT").arg(n, 3, 10, QChar('0')))));
     test::ScriptedAnswers answers;
     EXPECT_EQ(CheckNewVersion("Bellweft3.07", 48), VersionCheck::UpdateRefused);
     EXPECT_TRUE(answers.lastMessage().contains("无法备份"));

@@ -28,9 +28,7 @@ protected:
     }
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = folder_.file(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(test::WriteFile(path, bytes));
         return path;
     }
     static ColumnSpecs specs(const QStringList& text, const QString& check = {},

@@ -72,11 +72,8 @@ TEST(GridExport, AnExportLeavesTheClerksFilesBesideItAlone) {
     Grid g;
     Fill(g);
     test::TempDataFolder folder;
-    for (const char* name : {"账单.csv", "账单.csv.TMP", "账单.xls", "账单.xls.TMP"}) {
-        QFile f(folder.file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("the clerk's ") + name);
-    }
+    for (const char* name : {"账单.csv", "账单.csv.TMP", "账单.xls", "账单.xls.TMP"})
+        ASSERT_TRUE(test::WriteFile(folder.file(name), QByteArray("the clerk's ") + name));
     for (const char* name : {"账单.csv", "账单.xls"}) {
         ScriptedAnswers answers;
         answers << folder.file(name) << int(dlg::Yes);
@@ -138,9 +135,7 @@ TEST(GridExport, TheFileQuestionsDecideWhatIsWritten) {
         test::TempDataFolder folder;
         const QString path = c.file[0] ? folder.file(c.file) : QString();
         if (c.existing) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("old");
+            ASSERT_TRUE(test::WriteFile(path, "old"));
         }
         ScriptedAnswers answers;
         answers << path;
@@ -195,11 +190,8 @@ TEST(GridExport, DISABLED_ChildExportsOnAFullDisk) {
 TEST(GridExport, AFailedWriteLeavesTheOldFileAndSaysSo) {
     test::SmallDisk disk;
     if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
-    for (const char* name : {"keep.csv", "keep.xls"}) {
-        QFile f(disk.file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    for (const char* name : {"keep.csv", "keep.xls"})
+        ASSERT_TRUE(test::WriteFile(disk.file(name), "old"));
     QString output;
     EXPECT_TRUE(test::RunFullDiskChild("GridExport.DISABLED_ChildExportsOnAFullDisk", disk,
                                        8 * 1024, &output))

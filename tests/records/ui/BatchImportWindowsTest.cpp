@@ -34,9 +34,7 @@ protected:
         for (int i = 1; i < lines; ++i)
             bytes += "客户" + QByteArray::number(i) + ",街道" + QByteArray::number(i) + "号\r\n";
         const QString path = folder_.file("客户.csv");
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(test::WriteFile(path, bytes));
         return path;
     }
     std::unique_ptr<InputMap> loaded() {
