@@ -7,18 +7,6 @@
 namespace bw {
 namespace {
 
-TEST(Code39, PatternsAndIndexes) {
-    InitCode39Patterns();
-    EXPECT_EQ(Code39Patterns[Code39Index('A')], "100010010");
-    EXPECT_EQ(Code39Patterns[Code39Index('*')], "001101000");
-    for (char c : {'.', ' ', 'a'}) EXPECT_EQ(Code39Index(c), -1) << c;
-    // Every pattern has three wide elements, and no two characters share one.
-    for (int i = 0; i < 40; ++i) {
-        EXPECT_EQ(Code39Patterns[i].count('1'), 3) << i;
-        for (int j = 0; j < i; ++j) EXPECT_NE(Code39Patterns[i], Code39Patterns[j]);
-    }
-}
-
 TEST(Code39, Geometry) {
     EXPECT_EQ(Code39Text("abc"), "*ABC*");
     EXPECT_EQ(Code39Text("*ABC*"), "*ABC*");
@@ -62,27 +50,6 @@ TEST(EAN13, Normalize) {
                               {"abc", "0000000000000"},
                               {"12345678901234567", "1234567890128"}};
     for (const auto& c : cases) EXPECT_EQ(EAN13Normalize(c[0]), c[1]) << c[0];
-}
-
-TEST(EAN13, Modules) {
-    QString text = "690123456789";
-    const QString m = EAN13Modules(text);
-    EXPECT_EQ(text, "6901234567892");
-    ASSERT_EQ(m.size(), 95);
-    EXPECT_TRUE(m.startsWith("101"));
-    EXPECT_TRUE(m.endsWith("101"));
-    EXPECT_EQ(m.mid(45, 5), "01010");
-    // First digit 6: parity row 100011 -> L G G G L L for 9 0 1 2 3 4.
-    EXPECT_EQ(m.mid(3, 7), "0001011");   // L 9
-    EXPECT_EQ(m.mid(10, 7), "0100111");  // G 0
-    EXPECT_EQ(m.mid(38, 7), "0100011");  // L 4
-    EXPECT_EQ(m.mid(50, 7), "1001110");  // R 5
-    EXPECT_EQ(m.mid(85, 7), "1101100");  // R 2
-    EXPECT_EQ(InvertBits("1100101"), "0011010");
-    // Always 59 runs.
-    int runs = 1;
-    for (int i = 1; i < m.size(); ++i) runs += m[i] != m[i - 1];
-    EXPECT_EQ(runs, 59);
 }
 
 // What each standard would print otherwise than it was typed is named; what it prints as

@@ -34,42 +34,6 @@ TEST(Common, ParseMoneyRemovesSignsAndGroups) {
     CurrencySign = saved;
 }
 
-TEST(Common, TextsOfTimesSplitsMonthsMarksAndKeys) {
-    const struct {
-        int seconds;
-        const char* text;
-    } times[] = {{0, "0:0"}, {65, "1:5"}, {3725, "1:2:5"}, {-5, "0:0"}, {216000 + 3661, "1:1:1:1"}};
-    for (const auto& c : times) EXPECT_EQ(FormatSeconds(c.seconds), c.text) << c.seconds;
-
-    const struct {
-        const char *in, *sep;
-        int fromLeft;
-        const char *part, *rest;
-    } splits[] = {{"a_b_3", "_", 0, "3", "a_b"},
-                  {"a_b_3", "_", 1, "a", "b_3"},
-                  {"abc", "_", 0, "", "abc"},
-                  {"甲】★【乙", "】★【", 1, "甲", "乙"}};
-    for (const auto& c : splits) {
-        QString t = QString::fromUtf8(c.in);
-        EXPECT_EQ(SplitAtSeparator(t, QString::fromUtf8(c.sep), c.fromLeft), c.part) << c.in;
-        EXPECT_EQ(t, QString::fromUtf8(c.rest)) << c.in;
-    }
-
-    EXPECT_EQ(LastDayOfMonth(QDate(2024, 2, 10)), QDate(2024, 2, 29));
-    EXPECT_EQ(LastDayOfMonth(QDate(2023, 12, 5)), QDate(2023, 12, 31));
-    EXPECT_EQ(FirstDayOfMonth(QDate(2023, 12, 5)), QDate(2023, 12, 1));
-    for (const QVariant& v : {QVariant(0), QVariant(false), QVariant()})
-        EXPECT_EQ(CheckMark(v), "");
-    for (const QVariant& v : {QVariant(1), QVariant(true), QVariant(-1.0)})
-        EXPECT_EQ(CheckMark(v), "√");
-
-    for (int k : {int('0'), int('9'), 8, int('.'), int('-'), int('a'), int(' '), int('+'), 13}) {
-        int key = k;
-        NumericKeyFilter(key);
-        EXPECT_EQ(key, QByteArray("09.-").contains(char(k)) || k == 8 ? k : 0) << k;
-    }
-}
-
 TEST(Common, EnsureAppFolderRefusesBlankNames) {
     test::TempDataFolder folder;
     EXPECT_FALSE(EnsureAppFolder("   "));

@@ -151,10 +151,7 @@ TEST_F(DatabaseTest, DistinctListSkipsEmptyValues) {
 TEST(DatabaseOpen, UnreadableFileShowsTheMessageOnce) {
     test::TempDataFolder folder;
     CloseDatabase();
-    QFile f(folder.file("DATA.db"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+    ASSERT_TRUE(test::WriteFile(folder.file("DATA.db"), QByteArray(4096, 'x')));
     test::ScriptedAnswers answers;
     EXPECT_FALSE(ExecuteSql("SELECT 1"));
     EXPECT_EQ(ValueById("Fmt", 1, "LBL").toString(), "");
@@ -166,11 +163,6 @@ TEST(DatabaseOpen, UnreadableFileShowsTheMessageOnce) {
 // ---- The start-up check of the data file ---------------------------------------------------
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A data file with a format row and a history long enough to span many pages.
 void MakeDataFile(const QString& path) {
@@ -227,7 +219,7 @@ TEST(DataFileCheck, EachDamageIsFoundKeptAsideAndToldOnce) {
         const QString path = DatabasePath();
         MakeDataFile(path);
         c.damage(path);
-        const QByteArray damaged = fileBytes(path);
+        const QByteArray damaged = test::ReadFile(path);
         test::ScriptedAnswers answers;
         EXPECT_EQ(CheckDataFile(), c.state);
         const QStringList copies = copiesBeside(folder.path());
@@ -239,14 +231,14 @@ TEST(DataFileCheck, EachDamageIsFoundKeptAsideAndToldOnce) {
             ASSERT_EQ(answers.messages().size(), 1);
             ASSERT_EQ(copies.size(), 1);
             const QString copy = folder.file(copies[0]);
-            EXPECT_EQ(fileBytes(copy), damaged);
+            EXPECT_EQ(test::ReadFile(copy), damaged);
             EXPECT_TRUE(answers.lastMessage().contains(c.said))
                 << answers.lastMessage().toStdString();
             EXPECT_TRUE(answers.lastMessage().contains("“" + path + "”"));
             EXPECT_TRUE(answers.lastMessage().contains("“" + copy + "”"));
         }
         if (c.state == DataFileState::Damaged) {
-            EXPECT_EQ(fileBytes(path), damaged);
+            EXPECT_EQ(test::ReadFile(path), damaged);
         } else {
             for (const char* t : {"Fmt", "参数", "历史", "默认", "映射", "网站格式"})
                 EXPECT_TRUE(TableExists(QString::fromUtf8(t))) << t;

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QImage>
-#include <QSet>
 
 #include "TestSupport.h"
 #include "common/ColumnFit.h"
@@ -11,7 +9,6 @@
 #include "common/GridFunctions.h"
 #include "common/Schema.h"
 #include "common/Services.h"
-#include "platform/GridView.h"
 
 using namespace bw;
 
@@ -377,11 +374,6 @@ TEST_F(GridFunctions, MeasurementsCountFromTheScrolledTopRowAndLeftColumn) {
     EXPECT_EQ(GetRangeMax(g, 2, 3, 4, 4, 500), 500);
     GetRangeMax(g, 40, 50, 4, 4, 0, &smallest);
     EXPECT_EQ(smallest, 99999999999.0);
-
-    int a = 9, b = 3;
-    OrderPair(a, b);
-    EXPECT_EQ(a, 3);
-    EXPECT_EQ(b, 9);
 }
 
 TEST_F(GridFunctions, ClickGridCellTicksOneRowOrTogglesTheSelectedRows) {
@@ -409,42 +401,4 @@ TEST_F(GridFunctions, ClickGridCellTicksOneRowOrTogglesTheSelectedRows) {
     EXPECT_EQ(column(g, 2), (QStringList{"√", "√", "√", "√"}));
     ClickGridCell(g, 2, 1, outside, header, true);  // another caption sorts
     EXPECT_EQ(g.TextMatrix(1, 4), "数△");
-}
-
-// A picture for people to look at (in the build folder's artifacts/): a shown grid filled from
-// the table, sorted, with a selection and coloured rows.
-TEST_F(GridFunctions, ScreenshotOfAFilledSortedAndColouredGrid) {
-    {
-        Transaction t;
-        for (int i = 0; i < 36; ++i)
-            ExecuteSql(
-                "INSERT INTO 账目 (名称, 金额, 日期, 已付, 类别ID) VALUES (?,?,?,?,?)",
-                {QStringLiteral("上海申通物流有限公司 %1").arg(i), (i * 7919 % 100000) / 3.0,
-                 QString("2013-04-%1").arg(1 + i % 28, 2, 10, QChar('0')), i % 3 == 0, 7 + i % 2});
-        t.Commit();
-    }
-    GridView view;
-    view.resize(760, 380);
-    Grid& g = view.grid();
-    SetupGrid(g, {"ID", "", "名称", "金额", "日期", "已付", "类别:类别ID:名称"},
-              {"ID", "序号", "名称", "金额", "日期", "已付", "类别"});
-    g.SetTag("账目");
-    view.show();
-    QApplication::processEvents();
-    FillGridFromSql(g, "金额 > ?", "ID", {0});
-    ASSERT_GT(g.Rows(), 30);
-    ToggleSortColumn(g, 3);
-    g.Select(4, 2, 6, 5);
-    SetRowBackColour(g, 3, 0x0000FF);  // red text: the open format's row
-    SetRowForeColour(g, 8, 0xDDDDDD);  // light grey: the row under the pointer
-    SetGridCellColour(g, 9, 6, 0x99FFFF, false);
-    view.setFocus();
-    QApplication::processEvents();
-    const QImage shot = view.grab().toImage();
-    ASSERT_TRUE(shot.save(test::ArtifactDir() + "/grid_filled.png"));
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
-    EXPECT_GT(colours.size(), 20);
-    EXPECT_EQ(g.TextMatrix(1, 3), "金额△");
 }

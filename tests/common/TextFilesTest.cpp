@@ -15,19 +15,6 @@
 
 using namespace bw;
 
-namespace {
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-void writeBytes(const QString& path, const QByteArray& b) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
-}  // namespace
-
 class TextFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { SetPauseMillisPerPass(0); }
@@ -37,12 +24,13 @@ protected:
 
 TEST_F(TextFilesTest, WritesGbkReplacesTheOldFileAndReadsUtf8) {
     const QString path = dir_.filePath("进账单.vfm");
-    writeBytes(path, "old content");
-    writeBytes(path + ".TMP", "the clerk's own");  // a name the program once wrote through
+    ASSERT_TRUE(test::WriteFile(path, "old content"));
+    ASSERT_TRUE(test::WriteFile(path + ".TMP",
+                                "the clerk's own"));  // a name the program once wrote through
     const QString text = QStringLiteral("进账单】★【210】★【99\r\n收款人");
     ASSERT_TRUE(SaveTextFile(text, path));
-    EXPECT_EQ(readBytes(path), ToAnsi(text));
-    EXPECT_EQ(readBytes(path + ".TMP"), "the clerk's own");
+    EXPECT_EQ(test::ReadFile(path), ToAnsi(text));
+    EXPECT_EQ(test::ReadFile(path + ".TMP"), "the clerk's own");
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({"进账单.vfm", "进账单.vfm.TMP"}));
     EXPECT_EQ(ReadTextFile(path, false), text);
@@ -50,7 +38,8 @@ TEST_F(TextFilesTest, WritesGbkReplacesTheOldFileAndReadsUtf8) {
     EXPECT_EQ(ReadTextFile(path, true), text);
     EXPECT_FALSE(QFile::exists(path));
 
-    writeBytes(path, QByteArray("\xEF\xBB\xBF") + QStringLiteral("收款人,金额").toUtf8());
+    ASSERT_TRUE(
+        test::WriteFile(path, QByteArray("\xEF\xBB\xBF") + QStringLiteral("收款人,金额").toUtf8()));
     EXPECT_EQ(ReadTextFile(path, false), QStringLiteral("收款人,金额"));  // UTF-8 with its mark
 }
 
@@ -68,7 +57,7 @@ TEST_F(TextFilesTest, FailureIsReportedAndNoOtherFileIsWritten) {
 
 TEST_F(TextFilesTest, EmptyFileIsWaitedForThenGivenUp) {
     const QString path = dir_.filePath("empty.vfm");
-    writeBytes(path, "");
+    ASSERT_TRUE(test::WriteFile(path, ""));
     test::ScriptedAnswers answers;
     EXPECT_EQ(ReadTextFile(path, true), "");
     EXPECT_EQ(answers.lastMessage(), QStringLiteral("无法打开下载文档：\r\n") + path);
@@ -103,14 +92,14 @@ protected:
 
 TEST_F(CompactionTest, KeepsEveryRowAndMakesABackupBesideTheDatabase) {
     test::ScriptedAnswers answers;
-    const QByteArray before = readBytes(DatabasePath());
+    const QByteArray before = test::ReadFile(DatabasePath());
     CompactDataFile();
     EXPECT_TRUE(answers.messages().isEmpty()) << answers.lastMessage().toStdString();
     EXPECT_EQ(historyRows(), 250);
     EXPECT_EQ(ValueWhere("历史", "ID=?", "Con", {499}).toString(), "值499");
     // The backup is the file as it was; nothing lands in the shared temporary folder and
     // nothing is left beside the database.
-    EXPECT_EQ(readBytes(folder_.file("backup.db")), before);
+    EXPECT_EQ(test::ReadFile(folder_.file("backup.db")), before);
     EXPECT_EQ(QDir(tmp_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"DATA.db", "backup.db"}));
@@ -150,8 +139,8 @@ TEST(FullDisk, AFailedWriteCompactionOrCreationKeepsTheOldFileAndLeavesNothingBe
                     {i, QString(40, u'值')});
         ASSERT_TRUE(c->Commit());
     }
-    writeBytes(dir.filePath("list.vfm"), "old list");
-    const QByteArray before = readBytes(db);
+    ASSERT_TRUE(test::WriteFile(dir.filePath("list.vfm"), "old list"));
+    const QByteArray before = test::ReadFile(db);
     ASSERT_GT(before.size(), 32 * 1024);
 
     // The disk is full after 16 kB: the text needs 40 kB, the compacted copy and a new
@@ -160,8 +149,8 @@ TEST(FullDisk, AFailedWriteCompactionOrCreationKeepsTheOldFileAndLeavesNothingBe
     EXPECT_TRUE(test::RunFullDiskChild("FullDisk.DISABLED_ChildWritesATextFileCompactsAndCreates",
                                        disk, 16 * 1024, &output))
         << output.toStdString();
-    EXPECT_EQ(readBytes(dir.filePath("list.vfm")), "old list");
-    EXPECT_EQ(readBytes(db), before);
+    EXPECT_EQ(test::ReadFile(dir.filePath("list.vfm")), "old list");
+    EXPECT_EQ(test::ReadFile(db), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"DATA.db", "list.vfm"}));
 }

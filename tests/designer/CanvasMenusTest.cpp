@@ -189,18 +189,8 @@ TEST_F(CanvasMenus, PicturesOfTheMenusCaptionedInChinese) {
     click(mm(60), mm(60), Qt::RightButton);
 }
 
-TEST(CopyNumbering, TrailingDigitsCountUpAndTheAnswerRoundsHalfToEven) {
-    const struct {
-        const char* caption;
-        int k;
-        const char* copy;
-    } captions[] = {
-        {"项目9", 1, "项目10"}, {"金额1", 2, "金额3"}, {"金额", 1, "金额1"},
-        {"A09", 1, "A10"},      {"", 3, "3"},          {"１２", 1, "１２1"},  // full-width
-    };
-    for (const auto& c : captions)
-        EXPECT_EQ(CopyCaption(QString::fromUtf8(c.caption), c.k), QString::fromUtf8(c.copy))
-            << c.caption;
+// The copies' captions counting up are shown through the menu below; here the typed count.
+TEST(CopyNumbering, TheAnswerRoundsHalfToEven) {
     const struct {
         const char* answer;
         long long n;

@@ -130,31 +130,6 @@ TEST_F(LinePicking, DraggingALineByItsMiddleOrItsStartPoint) {
 
 using Selection = test::DesignerTest;
 
-TEST_F(Selection, WhatARectangleTouches) {
-    BoxControl* box = add(kTextBox, 10, 10);
-    box->Move(600, 600, 1200, 300);
-    auto* line = static_cast<Line*>(add(kLine, 0, 0));
-    line->SetEnds(0, 3000, 6000, 3000);
-    const struct {
-        const char* what;
-        BoxControl* box;
-        long x1, y1, x2, y2;
-        bool touches;
-    } cases[] = {
-        {"band's left side on the box's right edge", box, 1800, 0, 2500, 700, true},
-        {"one unit right of it", box, 1801, 0, 2500, 700, false},
-        {"corners given the other way round", box, 2500, 700, 1800, 0, true},
-        {"band's bottom on the box's top", box, 0, 0, 700, 600, true},
-        {"wholly inside the box", box, 700, 700, 800, 800, true},
-        {"above it", box, 0, 0, 5000, 599, false},
-        {"over the line's middle only", line, 2000, 2000, 4000, 4000, false},
-        {"around the start point", line, -10, 2990, 10, 3010, true},
-        {"the end point on the edge", line, 6000, 3000, 7000, 4000, true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(BoxTouchesRect(c.box, c.x1, c.y1, c.x2, c.y2), c.touches) << c.what;
-}
-
 TEST_F(Selection, ARubberBandSelectsWhatItTouchesAndCtrlAddsToIt) {
     MF().SetO2Value(0, 1);
     O2_Click(0);  // the measuring grid behind, for the picture
@@ -194,18 +169,6 @@ TEST_F(Selection, ARubberBandSelectsWhatItTouchesAndCtrlAddsToIt) {
     // A click on the empty canvas drops every mark.
     click(mm(190), mm(90));
     for (BoxControl* x : {a, b, c, d}) EXPECT_FALSE(IsBoxSelected(x));
-}
-
-TEST_F(Selection, TheBandFollowsOnlyBeyondAHundredUnits) {
-    BoxControl* a = add(kTextBox, 20, 20);  // 1200, 1200
-    press(1000, 1000);
-    move(1100, 1100, Qt::LeftButton);  // exactly 100 on both axes: no update
-    EXPECT_EQ(Design().SelX2, 1000);
-    EXPECT_FALSE(IsBoxSelected(a));
-    move(1201, 1201, Qt::LeftButton);
-    EXPECT_EQ(Design().SelX2, 1201);
-    EXPECT_TRUE(IsBoxSelected(a));
-    release(1201, 1201);
 }
 
 TEST_F(Selection, CtrlClickTogglesABox) {

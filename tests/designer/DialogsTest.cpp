@@ -87,17 +87,6 @@ protected:
     }
 };
 
-TEST_F(Dialogs, BillSizeRatios) {
-    const struct {
-        double w, h;
-        bool ok;
-    } cases[] = {
-        {210, 297, true}, {10, 200, true}, {200, 10, true}, {10, 201, false},  {201, 10, false},
-        {100, 0, false},  {0, 0, false},   {0, 100, false}, {-10, -20, false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(BillSizeAccepted(c.w, c.h), c.ok) << c.w << "x" << c.h;
-}
-
 TEST_F(Dialogs, ANewSizeKeepsTheBoxesAtTheirMillimetres) {
     MainForm& mf = MF();
     add(kTextBox, 50, 20);

@@ -18,17 +18,6 @@ using namespace bw;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 void writePicture(const QString& path, QColor colour) {
     QImage img(40, 20, QImage::Format_RGB32);
     img.fill(colour);
@@ -76,7 +65,7 @@ protected:
     QString placeFixture(const QString& fileName, bool picture = true) {
         QDir(folder_.path()).mkpath("in");
         const QString path = folder_.file("in/" + fileName);
-        writeBytes(path, test::SampleFormatFile());
+        EXPECT_TRUE(test::WriteFile(path, test::SampleFormatFile()));
         if (picture) writePicture(path.left(path.size() - 4) + ".jpg", Qt::green);
         return path;
     }
@@ -105,7 +94,7 @@ TEST_F(FormatFile, ExportWritesTheFixtureByteForByteAndReportsFailures) {
     answers << target;
     ExportFormatFile("发票样例");
 
-    EXPECT_EQ(fileBytes(target), test::SampleFormatFile());
+    EXPECT_EQ(test::ReadFile(target), test::SampleFormatFile());
     EXPECT_TRUE(QFileInfo::exists(folder_.file("out/发票样例.jpg")));
     EXPECT_EQ(answers.lastMessage(), "格式：“发票样例”导出完成！");
     // A format without rows or items still ends with the marker.
@@ -115,16 +104,16 @@ TEST_F(FormatFile, ExportWritesTheFixtureByteForByteAndReportsFailures) {
         test::ScriptedAnswers answers;
         answers << folder_.file("out/a.txt");
         ExportFormatFile("发票样例");
-        EXPECT_EQ(fileBytes(folder_.file("out/a.txt.vfm")), test::SampleFormatFile());
+        EXPECT_EQ(test::ReadFile(folder_.file("out/a.txt.vfm")), test::SampleFormatFile());
         EXPECT_TRUE(QFileInfo::exists(folder_.file("out/a.txt.jpg")));
     }
     {
         // An existing file is kept when the overwrite is declined.
-        writeBytes(folder_.file("out/b.vfm"), "old");
+        ASSERT_TRUE(test::WriteFile(folder_.file("out/b.vfm"), "old"));
         test::ScriptedAnswers answers;
         answers << folder_.file("out/b.vfm") << int(dlg::No);
         ExportFormatFile("发票样例");
-        EXPECT_EQ(fileBytes(folder_.file("out/b.vfm")), QByteArray("old"));
+        EXPECT_EQ(test::ReadFile(folder_.file("out/b.vfm")), QByteArray("old"));
         EXPECT_EQ(answers.messages().size(), 1);
     }
     {
@@ -222,7 +211,7 @@ TEST_F(FormatFile, BadFilesAreRefusedAndLeaveNothing) {
     };
     for (const Case& c : cases) {
         const QString path = folder_.file("坏文件.vfm");
-        writeBytes(path, ToAnsi(c.text));
+        ASSERT_TRUE(test::WriteFile(path, ToAnsi(c.text)));
         test::ScriptedAnswers answers;
         EXPECT_FALSE(ImportFormatFile(path)) << c.what;
         EXPECT_EQ(answers.lastMessage(), QString(c.message).arg(path)) << c.what;
@@ -231,7 +220,7 @@ TEST_F(FormatFile, BadFilesAreRefusedAndLeaveNothing) {
         EXPECT_EQ(TreeNodeByKey(Tree(), "F坏文件"), nullptr) << c.what;
     }
     // An empty file and a cancelled file dialog end quietly.
-    writeBytes(folder_.file("空.vfm"), QByteArray());
+    ASSERT_TRUE(test::WriteFile(folder_.file("空.vfm"), QByteArray()));
     test::ScriptedAnswers answers;
     EXPECT_FALSE(ImportFormatFile(folder_.file("空.vfm")));
     EXPECT_FALSE(ImportFormatFile(QString()));
@@ -366,7 +355,7 @@ TEST_F(FormatFile, ALongCustomSectionIsImportedWhole) {
     QString text = FormatFileText("发票样例");
     for (int i = 0; i < 100000; ++i) text += QString("\r\n自定义类型X%1=[值%1][END]").arg(i);
     const QString path = folder_.file("长.vfm");
-    writeBytes(path, ToAnsi(text));
+    ASSERT_TRUE(test::WriteFile(path, ToAnsi(text)));
     test::ScriptedAnswers answers;
     answers << int(dlg::No);
     ASSERT_TRUE(ImportFormatFile(path));
@@ -399,14 +388,14 @@ TEST_F(FormatFile, AnExportThatCannotCopyThePictureKeepsTheOldFiles) {
     test::SmallDisk disk;
     if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
     const QString out = disk.path();
-    writeBytes(out + "/发票样例.vfm", "old format");
-    writeBytes(out + "/发票样例.jpg", "old picture");
+    ASSERT_TRUE(test::WriteFile(out + "/发票样例.vfm", "old format"));
+    ASSERT_TRUE(test::WriteFile(out + "/发票样例.jpg", "old picture"));
     QString output;
     EXPECT_TRUE(test::RunFullDiskChild("FormatFile.DISABLED_ChildExportsOnAFullDisk", disk,
                                        16 * 1024, &output))
         << output.toStdString();
-    EXPECT_EQ(fileBytes(out + "/发票样例.vfm"), "old format");
-    EXPECT_EQ(fileBytes(out + "/发票样例.jpg"), "old picture");
+    EXPECT_EQ(test::ReadFile(out + "/发票样例.vfm"), "old format");
+    EXPECT_EQ(test::ReadFile(out + "/发票样例.jpg"), "old picture");
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
               QStringList({"发票样例.jpg", "发票样例.vfm"}));
 }

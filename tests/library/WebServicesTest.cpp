@@ -112,10 +112,7 @@ TEST_F(WebFormats, AFailedDownloadImportsNothingNotEvenAnOldFile) {
     // A file of the same name from an earlier download waits in Temp.
     const QString temp = QDir(AppPath()).filePath("Temp");
     QDir().mkpath(temp);
-    QFile stale(QDir(temp).filePath("旧格式.vfm"));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write(test::SampleFormatFile());
-    stale.close();
+    ASSERT_TRUE(test::WriteFile(QDir(temp).filePath("旧格式.vfm"), test::SampleFormatFile()));
     test::ScriptedAnswers answers;
     EXPECT_FALSE(DownInputFmt("旧格式", "/f/none.vfm", "/p/none.jpg"));
     EXPECT_EQ(answers.lastMessage(), "网络错误！");
@@ -147,19 +144,14 @@ TEST_F(NewVersionCheck, AnnouncedVersionsThatAreNotHigherAreKept) {
 }
 
 TEST_F(NewVersionCheck, AHigherVersionBacksUpUnderAFreeNameAndStartsTheUpdater) {
-    for (const char* taken : {"BAK_data000.DAT", "BAK_data001.DAT"}) {
-        QFile f(folder_.file(taken));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old backup");
-    }
+    for (const char* taken : {"BAK_data000.DAT", "BAK_data001.DAT"})
+        ASSERT_TRUE(test::WriteFile(folder_.file(taken), "old backup"));
     makeUpdater();
     announce("3.1");  // 3.1 is higher than 3.07
     test::ScriptedAnswers answers;
     EXPECT_EQ(CheckNewVersion("Bellweft3.07", 48), VersionCheck::UpdateStarted);
     EXPECT_EQ(answers.lastMessage(), "本软件已升级，启动自动升级...");
-    QFile old(folder_.file("BAK_data000.DAT"));
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "old backup");
+    EXPECT_EQ(test::ReadFile(folder_.file("BAK_data000.DAT")), "old backup");
     QFile backup(folder_.file("BAK_data002.DAT")), data(DatabasePath());
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     ASSERT_TRUE(data.open(QIODevice::ReadOnly));
@@ -178,10 +170,9 @@ TEST_F(NewVersionCheck, WithoutUpdaterOrFreeBackupNameNothingStarts) {
     }
     ResetNewVersion();
     makeUpdater();
-    for (int n = 0; n <= 1000; ++n) {
-        QFile f(folder_.file(QString("BAK_data%1.DAT").arg(n, 3, 10, QChar('0'))));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    for (int n = 0; n <= 1000; ++n)
+        ASSERT_TRUE(
+            test::WriteFile(folder_.file(QString("BAK_data%1.DAT").arg(n, 3, 10, QChar('0')))));
     test::ScriptedAnswers answers;
     EXPECT_EQ(CheckNewVersion("Bellweft3.07", 48), VersionCheck::UpdateRefused);
     EXPECT_TRUE(answers.lastMessage().contains("无法备份"));

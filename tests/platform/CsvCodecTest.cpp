@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
 #include "platform/CsvCodec.h"
 #include "platform/TextCodec.h"
 
@@ -12,12 +13,6 @@ namespace {
 
 QByteArray Gbk(const char* utf8) {
     return ToAnsi(QString::fromUtf8(utf8));
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 QString Show(const QList<QStringList>& records) {
@@ -139,10 +134,7 @@ TEST(CsvReader, ReadsALargeFilePieceByPieceAsTheParserReadsItsBytes) {
             bytes += (bom ? QString("收款人%1,上海\r\n").arg(r).toUtf8()
                           : Gbk("收款人,上海") + QByteArray::number(r) + "\r\n");
         const QString path = dir.filePath(QStringLiteral("big.csv"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
+        ASSERT_TRUE(test::WriteFile(path, bytes));
 
         const QList<QStringList> parsed = ParseCsv(bytes, QStringLiteral("//"));
         ASSERT_GT(parsed.size(), 1000);
@@ -176,7 +168,7 @@ TEST(CsvReader, DecidesTheEncodingAsTheWholeFileParseAroundTheWindowsEnd) {
                 for (int k = 1; bytes.size() + 3 <= at + after - cut.size(); ++k)
                     bytes += k % 50 ? "中" : "\n";
                 bytes += QByteArray(at + after - cut.size() - bytes.size(), 'x') + cut;
-                WriteBytes(path, bytes);
+                ASSERT_TRUE(test::WriteFile(path, bytes));
                 QList<QStringList> streamed;
                 ASSERT_TRUE(ReadCsvFile(path, QStringLiteral("//"), &streamed));
                 const QList<QStringList> whole = ParseCsv(bytes, QStringLiteral("//"));
@@ -192,7 +184,7 @@ TEST(CsvReader, AFieldTooLongStopsTheReadAtItsRecord) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.csv"));
     const QByteArray bytes = "a,\"b\r\nc\"\r\nd," + QByteArray(kMaxCsvFieldBytes + 1, 'e');
-    WriteBytes(path, bytes);
+    ASSERT_TRUE(test::WriteFile(path, bytes));
     EXPECT_EQ(ParseCsv(bytes, QStringLiteral("//")).size(), 1);
     CsvReader reader(path, QStringLiteral("//"));
     ASSERT_TRUE(reader.Open() && reader.Next(nullptr));

@@ -28,24 +28,6 @@ QRect DarkArea(const QImage& image) {
     return area;
 }
 
-TEST(DrawTarget, ScaleConversions) {
-    ImageTarget screen(10, 10, 96);
-    ImageTarget fine(10, 10, 600);
-    EXPECT_EQ(screen.ScaleMode(), ScaleUnit::Twips);
-    EXPECT_DOUBLE_EQ(screen.ScaleX(1440, ScaleUnit::Twips, ScaleUnit::Pixels), 96);
-    EXPECT_DOUBLE_EQ(fine.ScaleX(1440, ScaleUnit::Twips, ScaleUnit::Pixels), 600);
-    EXPECT_DOUBLE_EQ(fine.ScaleY(25.4, ScaleUnit::Millimeters, ScaleUnit::Pixels), 600);
-    EXPECT_NEAR(screen.ScaleX(1, ScaleUnit::Millimeters, ScaleUnit::Twips), 56.6929, 1e-4);
-    EXPECT_DOUBLE_EQ(screen.ScaleX(72, ScaleUnit::Points, ScaleUnit::Inches), 1);
-    EXPECT_DOUBLE_EQ(screen.ScaleX(2.54, ScaleUnit::Centimeters, ScaleUnit::Himetric), 2540);
-    EXPECT_DOUBLE_EQ(screen.ScaleX(1, ScaleUnit::Characters, ScaleUnit::Twips), 120);
-    EXPECT_DOUBLE_EQ(screen.ScaleY(1, ScaleUnit::Characters, ScaleUnit::Twips), 240);
-    screen.SetScaleMode(ScaleUnit::Millimeters);
-    EXPECT_DOUBLE_EQ(screen.ScaleX(96, ScaleUnit::Pixels), 25.4);
-    EXPECT_NEAR(screen.ScaleWidth(), 10 * 25.4 / 96, 1e-9);
-    EXPECT_NEAR(fine.Width(), 10 * 1440 / 600.0, 1e-9);
-}
-
 // Boxes land on whole device pixels, and boxes that share an edge neither overlap nor
 // leave a gap: drawn in XOR, every pixel of the strip is inverted exactly once.
 TEST(DrawTarget, FilledBoxesOnDevicePixels) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "HttpTestServer.h"
+#include "TestSupport.h"
 #include "platform/Http.h"
 #include "platform/TextCodec.h"
 
@@ -20,12 +21,6 @@ namespace {
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // Small body caps so that endless replies end quickly.
@@ -121,7 +116,7 @@ TEST_F(HttpTest, OnlyACompleted2xxReplyReachesTheCallerOrTheTarget) {
 
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("进账单.jpg"));
-        writeFile(target, "old picture");
+        ASSERT_TRUE(test::WriteFile(target, "old picture"));
         const bool ok = c.file == HttpStatus::Ok;
         EXPECT_EQ(HttpDownloadFile(server.url("/p/1.jpg"), target, 10, {}, &status), ok);
         EXPECT_EQ(status, c.file);
@@ -141,7 +136,7 @@ TEST_F(HttpTest, AReplyCutShortIsNeverTakenAsWhole) {
         HttpTestServer server([&](const QByteArray&) { return TestReply{200, body, Mode::Half}; });
         QTemporaryDir dir;
         const QString target = dir.filePath("a.vfm");
-        writeFile(target, "old format");
+        ASSERT_TRUE(test::WriteFile(target, "old format"));
         int pages = 0, files = 0;
         for (int i = 0; i < 150; ++i) {
             QString reply = "before";
@@ -192,7 +187,7 @@ TEST_F(HttpTest, DeadlineAndCancelEndASilentServer) {
     // Closing the progress window: the hook turns true after a few polls.
     QTemporaryDir dir;
     const QString target = dir.filePath("old.jpg");
-    writeFile(target, "old");
+    ASSERT_TRUE(test::WriteFile(target, "old"));
     int polls = 0;
     auto hook = [&] { return ++polls >= 3; };
     clock.restart();

@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
 #include "platform/InstanceLock.h"
 
 namespace bw {
@@ -35,11 +36,7 @@ TEST(InstanceLock, OneHolderAtATimeAndTheFileGoesWithTheLast) {
     second.Unlock();
 
     // A file left behind by a crash holds nothing; a folder that cannot be written is said.
-    {
-        QFile left(path);
-        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-        left.write("999999\nbellweft\nsomewhere\nand more than we write\n");
-    }
+    ASSERT_TRUE(test::WriteFile(path, "999999\nbellweft\nsomewhere\nand more than we write\n"));
     EXPECT_EQ(first.TryLock(path), R::Taken);
     EXPECT_EQ(first.TryLock("/proc/self/BWF.lock"), R::CannotMake);
     EXPECT_FALSE(first.IsLocked());

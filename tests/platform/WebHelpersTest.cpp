@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
 #include "platform/BackupName.h"
 #include "platform/HttpText.h"
 #include "platform/PreviewFileName.h"
@@ -137,15 +138,10 @@ TEST(BackupName, TakesTheFirstFreeNumberAndNeverAnExistingOne) {
     EXPECT_EQ(BackupFileName(7), "BAK_data007.DAT");
     EXPECT_EQ(BackupFileName(1000), "BAK_data1000.DAT");
     EXPECT_EQ(ChooseBackupPath(dir.path()), dir.filePath("BAK_data000.DAT"));
-    for (const char* n : {"BAK_data000.DAT", "BAK_data001.DAT"}) {
-        QFile f(dir.filePath(n));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    for (const char* n : {"BAK_data000.DAT", "BAK_data001.DAT"})
+        ASSERT_TRUE(test::WriteFile(dir.filePath(n)));
     QFile::link(dir.filePath("nowhere"), dir.filePath("BAK_data002.DAT"));
     EXPECT_EQ(ChooseBackupPath(dir.path()), dir.filePath("BAK_data003.DAT"));
-    for (int n = 3; n <= 1000; ++n) {
-        QFile f(dir.filePath(BackupFileName(n)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    for (int n = 3; n <= 1000; ++n) ASSERT_TRUE(test::WriteFile(dir.filePath(BackupFileName(n))));
     EXPECT_EQ(ChooseBackupPath(dir.path()), "");
 }

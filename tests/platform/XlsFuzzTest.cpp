@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "TestSupport.h"
 #include "platform/BiffCodec.h"
 #include "platform/CompoundFile.h"
 #include "platform/XlsReader.h"
@@ -23,12 +24,6 @@ QList<QByteArray> SeedFiles() {
         if (file.open(QIODevice::ReadOnly)) seeds << file.readAll();
     }
     return seeds;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 // Opens the file and, when it opens, reads every sheet a little: must not crash, and a
@@ -101,7 +96,8 @@ TEST(XlsFuzz, MutatedFilesFailCleanly) {
     const QString path = dir.filePath(QStringLiteral("fuzz.xls"));
     std::mt19937 rng(20240611);
     for (int i = 0; i < 1500; ++i) {
-        WriteFile(path, Mutate(seeds[static_cast<int>(rng() % seeds.size())], rng));
+        ASSERT_TRUE(
+            test::WriteFile(path, Mutate(seeds[static_cast<int>(rng() % seeds.size())], rng)));
         Exercise(path, rng);
     }
 }

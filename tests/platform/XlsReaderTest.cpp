@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "TestSupport.h"
 #include "XlrdReference.h"
 #include "platform/CompoundFile.h"
 #include "platform/XlsReader.h"
@@ -181,10 +182,7 @@ TEST(XlsReader, ErrorNumbers) {
     EXPECT_EQ(book.open(dir.filePath(QStringLiteral("missing.xls"))), kXlsCannotOpen);
 
     const QString text = dir.filePath(QStringLiteral("text.xls"));
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("a,b\r\n");
-    f.close();
+    ASSERT_TRUE(test::WriteFile(text, "a,b\r\n"));
     EXPECT_EQ(book.open(text), kXlsWrongType);
 
     const QString other = dir.filePath(QStringLiteral("other.xls"));
@@ -195,10 +193,7 @@ TEST(XlsReader, ErrorNumbers) {
     QFile fixture(Fixture("xlwt_mixed.xls"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QString cut = dir.filePath(QStringLiteral("cut.xls"));
-    QFile c(cut);
-    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
-    c.write(fixture.readAll().left(12000));
-    c.close();
+    ASSERT_TRUE(test::WriteFile(cut, fixture.readAll().left(12000)));
     EXPECT_EQ(book.open(cut), kXlsCannotOpen);
     EXPECT_TRUE(book.sheetNames().isEmpty());
 

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
 #include "XlrdReference.h"
 #include "platform/XlsWriter.h"
 
@@ -122,15 +123,11 @@ TEST(XlsWriter, ReportsFailureAndLeavesTheTargetAlone) {
 
     // A sheet wider than an .xls sheet can be: refused, the old file stays.
     const QString path = dir.filePath(QStringLiteral("keep.xls"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("old");
-    f.close();
+    ASSERT_TRUE(test::WriteFile(path, "old"));
     XlsSheetContent wide;
     wide.rows << QStringList(257, QStringLiteral("x"));
     EXPECT_FALSE(WriteXlsFile(path, wide));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    EXPECT_EQ(test::ReadFile(path), QByteArray("old"));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".TMP")));
 
     // The same target written for real is replaced.

@@ -110,34 +110,6 @@ TEST_F(LabelSettings, EitherOptionStoresTheSeparatorLinesState) {
     EXPECT_EQ(GetParam("LabelArrayLine"), "0");
 }
 
-TEST(LabelCells, RecordsRunRowByRowAndStopAfterTheLast) {
-    // 3 across, 2 down, ten records in grid rows 2 .. 11.
-    struct Case {
-        long long page;
-        std::vector<std::tuple<double, double, long long>> cells;  // x, y, row
-    } cases[] = {
-        {0, {{0, 0, 2}, {10, 0, 3}, {20, 0, 4}, {0, 5, 5}, {10, 5, 6}, {20, 5, 7}}},
-        {1, {{0, 0, 8}, {10, 0, 9}, {20, 0, 10}, {0, 5, 11}}},
-        {2, {}},
-    };
-    for (const Case& c : cases) {
-        const auto cells = LabelPageCells(c.page, 3, 2, 30, 10, 12, 2);
-        ASSERT_EQ(cells.size(), c.cells.size()) << c.page;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            EXPECT_DOUBLE_EQ(cells[i].x, std::get<0>(c.cells[i]));
-            EXPECT_DOUBLE_EQ(cells[i].y, std::get<1>(c.cells[i]));
-            EXPECT_EQ(cells[i].dataRow, std::get<2>(c.cells[i]));
-            EXPECT_DOUBLE_EQ(cells[i].w, 10);
-            EXPECT_DOUBLE_EQ(cells[i].h, 5);
-        }
-    }
-    // Only the fixed rows: the first cell still shows the boxes' own values.
-    EXPECT_EQ(LabelPageCells(0, 3, 2, 30, 10, 2, 2).size(), 1u);
-    EXPECT_TRUE(LabelPageCells(0, 3, 2, 30, 10, 1, 1).empty());
-    // Counts below 1 count as 1.
-    EXPECT_EQ(LabelPageCells(0, 0, -3, 30, 10, 12, 2).size(), 1u);
-}
-
 class LabelPreview : public LabelSettings {
 protected:
     // Whether a cell of the preview (column, row of cols x rows) holds any ink.

@@ -365,18 +365,12 @@ TEST_F(Requests, APdfCutOffByAFullDiskIsRemovedAndTheBillIsNotRecorded) {
     // An older file of that name stays as it was.
     SmallDisk full;
     if (!full.mounted()) GTEST_SKIP() << full.why().toStdString();
-    {
-        QFile old(full.file("bill.pdf"));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the bill printed yesterday");
-    }
+    ASSERT_TRUE(test::WriteFile(full.file("bill.pdf"), "the bill printed yesterday"));
     QString output;
     EXPECT_TRUE(RunFullDiskChild("Requests.DISABLED_ChildPrintsOnAFullDisk", full, 4096, &output))
         << output.toStdString();
     EXPECT_EQ(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bill.pdf"});
-    QFile old(full.file("bill.pdf"));
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "the bill printed yesterday");
+    EXPECT_EQ(test::ReadFile(full.file("bill.pdf")), "the bill printed yesterday");
 
     // With room the same print gives one whole file and nothing beside it.
     QTemporaryDir room;
@@ -394,11 +388,7 @@ TEST_F(Requests, APdfCutOffByAFullDiskIsRemovedAndTheBillIsNotRecorded) {
 TEST_F(Requests, APdfPrintedOntoALinkWritesTheFileItLeadsTo) {
     QTemporaryDir here, elsewhere;
     const QString real = elsewhere.filePath("shared.pdf"), link = here.filePath("bill.pdf");
-    {
-        QFile old(real);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the bill printed yesterday");
-    }
+    ASSERT_TRUE(test::WriteFile(real, "the bill printed yesterday"));
     ASSERT_TRUE(QFile::link(real, link));
     SetBoxValue(Text(1), "张三");
     ChoosePdf(link, "2");

@@ -93,9 +93,7 @@ TEST_F(Layout, AmountsFillTheirDigitCellsFromTheRight) {
         }
         EXPECT_EQ(fits, c.fits) << c.amount << " " << c.code;
     }
-    EXPECT_TRUE(PrintCashCells(*printer, "1234.5", 0, 0, 8000, 8, 0));
-    EXPECT_EQ(TakeCells(),
-              (CellList{{"￥", 1}, {"1", 2}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6}, {"0", 7}}));
+    // Where the digits land on paper is read back from the PDF in the geometry test.
     EXPECT_FALSE(PrintCashCells(*printer, "1234.5", 0, 0, 5000, 5, 0));
     EXPECT_TRUE(PrintCashCells(*printer, "", 0, 0, 5000, 5, 0));
     EXPECT_TRUE(texts().empty());

@@ -28,9 +28,7 @@ protected:
     }
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = folder_.file(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(test::WriteFile(path, bytes));
         return path;
     }
     static ColumnSpecs specs(const QStringList& text, const QString& check = {},
@@ -294,48 +292,23 @@ TEST_F(ExcelImport, EachErrorHasItsMessageAndLeavesTheGridAsItWas) {
     }
 }
 
-// A FIFO, a folder or a link that points at itself in the place of the file to import is
-// named with what it is; a FIFO is never opened (its other end opens after five seconds, so
-// that a read that waits fails rather than hangs).
-TEST_F(ExcelImport, AFileThatIsNoRegularFileIsNamedAndNothingWaitsForIt) {
+// A link that points at itself in the place of the file to import is named with what it is
+// (a FIFO or a folder chosen through the main window is shown in the import commands' test),
+// and so is a workbook cut short.
+TEST_F(ExcelImport, ALinkInACircleAndACutWorkbookAreNamed) {
     const QString csv = write("ok.csv", "a\r\n"), xls = book({{"x"}});
     int start = 1, end = 1;
     ASSERT_TRUE(ReadCsvData(batch(), csv, start, end, specs({"A", "", ""}), 1, 0));
     const QStringList before = rows(batch());
-    const QString fifoCsv = folder_.file("管道.csv"), fifoXls = folder_.file("管道.xls");
-    test::FifoInTheWay waitingCsv(fifoCsv, 5), waitingXls(fifoXls, 5);
-    ASSERT_TRUE(waitingCsv.made() && waitingXls.made());
-    ASSERT_TRUE(QDir(folder_.path()).mkdir("目录.xls"));
-    ASSERT_EQ(::symlink("圈.csv", QFile::encodeName(folder_.file("圈.csv")).constData()), 0);
-    const QString pipe = "不是普通文件，而是管道";
-    struct Case {
-        QString file, cause;
-    } cases[] = {{fifoCsv, pipe},
-                 {fifoXls, pipe},
-                 {folder_.file("目录.xls"), "不是文件，而是文件夹"},
-                 {folder_.file("圈.csv"), "链接成环或层数太多"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file.toStdString());
-        const QString named = "\r\n文件“" + c.file + "”：" + c.cause;
+    const QString loop = folder_.file("圈.csv");
+    ASSERT_EQ(::symlink("圈.csv", QFile::encodeName(loop).constData()), 0);
+    {
         test::ScriptedAnswers answers;
-        if (c.file.endsWith(".csv")) {
-            EXPECT_FALSE(ReadCsvData(batch(), c.file, start, end, specs({"A", "", ""}), 1, 0));
-            EXPECT_EQ(answers.lastMessage(), "CSV文件导入错误！" + named);
-        } else {
-            EXPECT_EQ(
-                ReadExcelData(batch(), c.file, "订单", start, end, specs({"A", "", ""}), 1, 0),
-                int(kXlsCannotOpen));
-            EXPECT_EQ(answers.lastMessage(), ExcelErrorMessage(kXlsCannotOpen) + named);
-            QStringList names;
-            QString why;
-            EXPECT_EQ(ListWorksheets(c.file, &names, &why), int(kXlsCannotOpen));
-            EXPECT_EQ(why, c.cause);
-        }
-        EXPECT_EQ(rows(batch()), before);
+        EXPECT_FALSE(ReadCsvData(batch(), loop, start, end, specs({"A", "", ""}), 1, 0));
+        EXPECT_EQ(answers.lastMessage(),
+                  "CSV文件导入错误！\r\n文件“" + loop + "”：链接成环或层数太多");
     }
-    EXPECT_FALSE(waitingCsv.released()) << "the CSV reader waited for a writer";
-    EXPECT_FALSE(waitingXls.released()) << "the workbook reader waited for a writer";
-    // A damaged workbook says so.
+    EXPECT_EQ(rows(batch()), before);
     QFile whole(xls);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     QString why;

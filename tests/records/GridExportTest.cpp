@@ -36,11 +36,6 @@ void Fill(Grid& g) {
     g.SetColWidth(2, 1230);
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST(GridExport, CsvIsGbkWithATabPerCellAndQuotesAroundLineBreaks) {
     Grid g;
     Fill(g);
@@ -54,7 +49,7 @@ TEST(GridExport, CsvIsGbkWithATabPerCellAndQuotesAroundLineBreaks) {
     test::TempDataFolder folder;
     const QString path = folder.file("out.csv");
     ASSERT_TRUE(ExportGridToCsv(g, path));
-    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(test::ReadFile(path), expected);
     EXPECT_FALSE(QFile::exists(path + ".TMP"));
 }
 
@@ -77,22 +72,19 @@ TEST(GridExport, AnExportLeavesTheClerksFilesBesideItAlone) {
     Grid g;
     Fill(g);
     test::TempDataFolder folder;
-    for (const char* name : {"账单.csv", "账单.csv.TMP", "账单.xls", "账单.xls.TMP"}) {
-        QFile f(folder.file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("the clerk's ") + name);
-    }
+    for (const char* name : {"账单.csv", "账单.csv.TMP", "账单.xls", "账单.xls.TMP"})
+        ASSERT_TRUE(test::WriteFile(folder.file(name), QByteArray("the clerk's ") + name));
     for (const char* name : {"账单.csv", "账单.xls"}) {
         ScriptedAnswers answers;
         answers << folder.file(name) << int(dlg::Yes);
         ExportGrid(g, "sheet");
         EXPECT_EQ(answers.messages(), QStringList{"该文件已存在，是否覆盖？"});
-        EXPECT_NE(ReadAll(folder.file(name)), QByteArray("the clerk's ") + name);
+        EXPECT_NE(test::ReadFile(folder.file(name)), QByteArray("the clerk's ") + name);
         EXPECT_EQ(RememberedExportFolder(), folder.path());
     }
-    EXPECT_EQ(ReadAll(folder.file("账单.csv")), CsvExportBytes(VisibleGridCells(g)));
+    EXPECT_EQ(test::ReadFile(folder.file("账单.csv")), CsvExportBytes(VisibleGridCells(g)));
     for (const char* name : {"账单.csv.TMP", "账单.xls.TMP"})
-        EXPECT_EQ(ReadAll(folder.file(name)), QByteArray("the clerk's ") + name);
+        EXPECT_EQ(test::ReadFile(folder.file(name)), QByteArray("the clerk's ") + name);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({"账单.csv", "账单.csv.TMP", "账单.xls", "账单.xls.TMP"}));
 }
@@ -105,11 +97,7 @@ TEST(GridExport, ACsvExportOntoALinkUpdatesTheFileItLeadsTo) {
     test::TempDataFolder folder;
     QTemporaryDir elsewhere;
     const QString real = elsewhere.filePath("共享账单.csv"), link = folder.file("账单.csv");
-    {
-        QFile f(real);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    ASSERT_TRUE(test::WriteFile(real, "old"));
     ASSERT_TRUE(QFile::link(real, link));
     ScriptedAnswers answers;
     answers << link << int(dlg::Yes);
@@ -117,7 +105,7 @@ TEST(GridExport, ACsvExportOntoALinkUpdatesTheFileItLeadsTo) {
     EXPECT_EQ(answers.messages(), QStringList{"该文件已存在，是否覆盖？"});
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
-    EXPECT_EQ(ReadAll(real), CsvExportBytes(VisibleGridCells(g)));
+    EXPECT_EQ(test::ReadFile(real), CsvExportBytes(VisibleGridCells(g)));
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{"共享账单.csv"});
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
@@ -147,9 +135,7 @@ TEST(GridExport, TheFileQuestionsDecideWhatIsWritten) {
         test::TempDataFolder folder;
         const QString path = c.file[0] ? folder.file(c.file) : QString();
         if (c.existing) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("old");
+            ASSERT_TRUE(test::WriteFile(path, "old"));
         }
         ScriptedAnswers answers;
         answers << path;
@@ -157,8 +143,8 @@ TEST(GridExport, TheFileQuestionsDecideWhatIsWritten) {
         EXPECT_EQ(ExportGrid(g, "sheet"), c.result);
         EXPECT_EQ(answers.messages(), c.messages);
         if (!path.isEmpty()) {
-            EXPECT_EQ(ReadAll(path), c.csvWritten ? CsvExportBytes(VisibleGridCells(g))
-                                                  : QByteArray(c.existing ? "old" : ""));
+            EXPECT_EQ(test::ReadFile(path), c.csvWritten ? CsvExportBytes(VisibleGridCells(g))
+                                                         : QByteArray(c.existing ? "old" : ""));
         }
     }
 }
@@ -204,17 +190,14 @@ TEST(GridExport, DISABLED_ChildExportsOnAFullDisk) {
 TEST(GridExport, AFailedWriteLeavesTheOldFileAndSaysSo) {
     test::SmallDisk disk;
     if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
-    for (const char* name : {"keep.csv", "keep.xls"}) {
-        QFile f(disk.file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    for (const char* name : {"keep.csv", "keep.xls"})
+        ASSERT_TRUE(test::WriteFile(disk.file(name), "old"));
     QString output;
     EXPECT_TRUE(test::RunFullDiskChild("GridExport.DISABLED_ChildExportsOnAFullDisk", disk,
                                        8 * 1024, &output))
         << output.toStdString();
-    EXPECT_EQ(ReadAll(disk.file("keep.csv")), "old");
-    EXPECT_EQ(ReadAll(disk.file("keep.xls")), "old");
+    EXPECT_EQ(test::ReadFile(disk.file("keep.csv")), "old");
+    EXPECT_EQ(test::ReadFile(disk.file("keep.xls")), "old");
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"keep.csv", "keep.xls"}));
 }

@@ -51,9 +51,7 @@ TEST_F(DialogKeys, EscCancelsThePrinterChoiceFormatListImportMappingAndColumnOrd
     EXPECT_EQ(answers.messages(), QStringList());
 
     const QString path = folder_.file("orders.csv");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("客户,金额\r\n张三,100\r\n") > 0);
-    f.close();
+    ASSERT_TRUE(test::WriteFile(path, "客户,金额\r\n张三,100\r\n"));
     answers << path;
     w->COM_Click(10);  // 导入
     InputMap* map = test::shownWindow<InputMap>();
@@ -75,9 +73,7 @@ TEST_F(DialogKeys, EnterInTheMappingCellEndsTheTypingAndEnterOutsideImports) {
     MainWindow* w = start();
     ASSERT_NE(w, nullptr);
     const QString path = folder_.file("orders.csv");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("客户,金额\r\n张三,100\r\n") > 0);
-    f.close();
+    ASSERT_TRUE(test::WriteFile(path, "客户,金额\r\n张三,100\r\n"));
     test::ScriptedAnswers answers;
     answers << path;
     w->COM_Click(10);  // 导入

@@ -175,11 +175,7 @@ TEST_F(FormatManaging, ANameTooLongForItsFilesIsRefusedWhereverItIsGiven) {
     const QByteArray waybill = exportedWaybill();
     ASSERT_FALSE(waybill.isEmpty());
     const QString file = folder_.file(QString(80, u'运') + ".vfm");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(waybill);
-    }
+    ASSERT_TRUE(test::WriteFile(file, waybill));
     {
         test::ScriptedAnswers answers;
         answers << file << hundred << QString("导入的运单") << int(dlg::No);

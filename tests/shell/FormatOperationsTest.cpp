@@ -376,10 +376,7 @@ TEST_F(FormatOperations, AScanOf600DpiShowsAndADamagedPictureIsNamed) {
 
     // A picture that cannot be read is named with its cause before anything is replaced.
     const QString damaged = folder_.file("damaged.jpg");
-    QFile f(damaged);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xff\xd8\xff\xe0 no picture follows");
-    f.close();
+    ASSERT_TRUE(test::WriteFile(damaged, "\xff\xd8\xff\xe0 no picture follows"));
     answers << QString(damaged);
     SetBackgroundPicture(kSampleDepositSlip);
     EXPECT_EQ(answers.messages(), QStringList{"无法读取图片“" + damaged + "”：图片数据已损坏"});
@@ -458,9 +455,7 @@ TEST_F(FormatOperations, DISABLED_ChildReplacesThePictureOnAFullDisk) {
     ASSERT_TRUE(test::FillTheDisk());
     SetBackgroundPicture(kSampleDepositSlip);
     test::FreeTheDisk();
-    QFile f(picture);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(test::ReadFile(picture), old);
     EXPECT_EQ(answers.lastMessage(),
               "底图没有换成“" + chosen + "”（磁盘空间已满），原有底图未作改动！");
     EXPECT_EQ(QDir(folder_.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden),

@@ -161,11 +161,7 @@ TEST_F(BatchTab, ImportedRowsAreShownSearchedAndPrinted) {
     ASSERT_GT(plain, 0);
     auto shown = [plain] { return static_cast<TextBox*>(GetBoxByIndex(plain))->Text(); };
     const QString path = folder_.file("orders.csv");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("客户,金额\r\n张三,100\r\n李四,200\r\n王五,300\r\n");
-    }
+    ASSERT_TRUE(test::WriteFile(path, "客户,金额\r\n张三,100\r\n李四,200\r\n王五,300\r\n"));
     {
         test::ScriptedAnswers answers;
         answers << path;

@@ -313,16 +313,11 @@ TEST_F(OnDisk, AnExportCutOffByAKillLeavesNothingPastTheNextStart) {
     ASSERT_TRUE(QDir().mkpath(exports));
     const QMap<QString, QByteArray> clerks{{"账单.csv", "yesterday's bills"},
                                            {"账单.csv.TMP", "the clerk's own draft"}};
-    for (auto it = clerks.begin(); it != clerks.end(); ++it) {
-        QFile f(exports + "/" + it.key());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(it.value());
-    }
+    for (auto it = clerks.begin(); it != clerks.end(); ++it)
+        ASSERT_TRUE(test::WriteFile(exports + "/" + it.key(), it.value()));
     auto clerksFilesAsTheyWere = [&] {
-        for (auto it = clerks.begin(); it != clerks.end(); ++it) {
-            QFile f(exports + "/" + it.key());
-            if (!f.open(QIODevice::ReadOnly) || f.readAll() != it.value()) return false;
-        }
+        for (auto it = clerks.begin(); it != clerks.end(); ++it)
+            if (test::ReadFile(exports + "/" + it.key()) != it.value()) return false;
         return true;
     };
     QProcess child;

@@ -104,10 +104,7 @@ protected:
     // 小写); every other box is left unmapped.
     void importBatch(const QByteArray& lines, const QStringList& boxes = {"用途", "小写"}) {
         const QString path = folder_.file("slips.csv");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(lines);
-        f.close();
+        ASSERT_TRUE(test::WriteFile(path, lines));
         {
             test::ScriptedAnswers answers;
             answers << path;
@@ -135,6 +132,25 @@ protected:
             w_->COM_Click(command);
         settle();
         return answers.messages();
+    }
+    // The label page shown, its sheet `across` x `down` labels over an area of `width` x
+    // `height` mm.
+    void labelSheet(const char* across, const char* down, const char* width, const char* height) {
+        w_->SST->SetTab(3);
+        settle();
+        for (auto [i, v] : {std::pair{0, across}, {1, down}, {3, width}, {4, height}})
+            MF().TNum[i]->setText(v);
+    }
+    // The slip's running number `n`.
+    static QString runningNumber(int n) {
+        return QString("BW-JZD-20130411-%1").arg(n, 4, 10, QChar('0'));
+    }
+    // The words of a page that begin inside the rectangle (millimetres), joined.
+    static QString wordsIn(const test::PdfPage& page, const QRectF& area) {
+        QString words;
+        for (const test::PdfWord& word : page.words)
+            if (area.contains(word.xMin, word.yMin)) words += word.text;
+        return words;
     }
     // The words of each page of a PDF file, joined.
     static QStringList pageTexts(const QString& pdf) {
@@ -394,8 +410,7 @@ TEST_F(ReadyFormats, ABillGoesToThePrinterOnlyWhenItsRecordCanBeWritten) {
         for (const QString& page : pageTexts(pdf)) onPaper << number.match(page).captured();
     }
     QStringList expected;
-    for (int n = 1; n <= 4; ++n)
-        expected << QString("BW-JZD-20130411-%1").arg(n, 4, 10, QChar('0'));
+    for (int n = 1; n <= 4; ++n) expected << runningNumber(n);
     EXPECT_EQ(onPaper, expected);
     EXPECT_EQ(recorded("编号"), expected);
 }
@@ -456,11 +471,8 @@ TEST_F(ReadyFormats, EachLabelOfASheetCarriesTheBillItsRecordMakesInABatch) {
         {"全称", "小写"});
     ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 6);
     const QString capitals = text("人民币(大写)"), number = text("编号");
-    w_->SST->SetTab(3);
-    settle();
     // 2 x 4 labels of the slip's own proportions, 100 x 48.4 mm.
-    for (auto [i, v] : {std::pair{0, "2"}, {1, "4"}, {3, "200"}, {4, "193.6"}})
-        MF().TNum[i]->setText(v);
+    labelSheet("2", "4", "200", "193.6");
     const QString pdf = test::ArtifactDir() + "/label_sheet_bills.pdf";
     EXPECT_TRUE(print(-1, pdf).isEmpty());
     const auto pages = test::ReadPdf(pdf);
@@ -471,23 +483,21 @@ TEST_F(ReadyFormats, EachLabelOfASheetCarriesTheBillItsRecordMakesInABatch) {
     std::set<std::string> codes;
     for (int k = 0; k < 6; ++k) {
         const double x = (k % 2) * 100, y = (k / 2) * h;
-        QString words;
-        for (const test::PdfWord& word : pages[0].words)
-            if (QRectF(x, y, 100, h).contains(word.xMin, word.yMin)) words += word.text;
+        const QString words = wordsIn(pages[0], QRectF(x, y, 100, h));
         EXPECT_TRUE(words.contains(amounts[k] + "元整")) << words.toStdString();
         EXPECT_TRUE(words.contains(QString("￥%1.00").arg((k + 1) * 100))) << words.toStdString();
         // The QR code at the slip's (176, 60), 26 mm square, scaled by 100 / 210.
         const QImage qr =
             page.copy(QRectF((x + 81) * dots, (y + 26) * dots, 18 * dots, 18 * dots).toRect());
         const test::Decoded d = test::Decode(qr, test::Symbology::QRCode);
-        EXPECT_EQ(d.text, test::Utf8(QString("BW-JZD-20130411-%1").arg(k + 1, 4, 10, QChar('0'))));
+        EXPECT_EQ(d.text, test::Utf8(runningNumber(k + 1)));
         codes.insert(d.text);
     }
     EXPECT_EQ(codes.size(), 6u);
     // The labels' numbers are in the history; the bill shown is as it was but for its number,
     // which is the next.
     QStringList numbers;
-    for (int k = 1; k <= 6; ++k) numbers << QString("BW-JZD-20130411-%1").arg(k, 4, 10, QChar('0'));
+    for (int k = 1; k <= 6; ++k) numbers << runningNumber(k);
     EXPECT_EQ(recorded("编号"), numbers);
     EXPECT_EQ(recorded("小写"), QStringList({"￥100.00", "￥200.00", "￥300.00", "￥400.00",
                                              "￥500.00", "￥600.00"}));
@@ -525,19 +535,14 @@ TEST_F(ReadyFormats, AComputedAmountTheFileGivesIsWhatBillsLabelsAndTheHistoryCa
     for (int p = 0; p < 3; ++p) EXPECT_TRUE(pages[p].contains(capitals[p])) << p;
 
     // The labels carry the same amounts, and are recorded with them.
-    w_->SST->SetTab(3);
-    settle();
-    for (auto [i, v] : {std::pair{0, "2"}, {1, "4"}, {3, "200"}, {4, "193.6"}})
-        MF().TNum[i]->setText(v);
+    labelSheet("2", "4", "200", "193.6");
     const QString labels = test::ArtifactDir() + "/label_given_amounts.pdf";
     EXPECT_TRUE(print(-1, labels).isEmpty());
     const auto sheet = test::ReadPdf(labels);
     ASSERT_EQ(sheet.size(), 1u);
     for (int k = 0; k < 3; ++k) {
         const double x = (k % 2) * 100, y = (k / 2) * 48.4;
-        QString words;
-        for (const test::PdfWord& word : sheet[0].words)
-            if (QRectF(x, y, 100, 48.4).contains(word.xMin, word.yMin)) words += word.text;
+        const QString words = wordsIn(sheet[0], QRectF(x, y, 100, 48.4));
         EXPECT_TRUE(words.contains(amounts[k])) << words.toStdString();
         EXPECT_TRUE(words.contains(capitals[k])) << words.toStdString();
     }
@@ -549,11 +554,8 @@ TEST_F(ReadyFormats, NoRunningNumberReachesThePaperTwiceThroughALabelSheetAndABi
     for (int k = 1; k <= 24; ++k) csv += QString("客户%1,%2\r\n").arg(k).arg(k * 10).toUtf8();
     importBatch(csv, {"全称", "小写"});
     ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 24);
-    w_->SST->SetTab(3);
-    settle();
     // 3 x 8 labels on one A4 sheet.
-    for (auto [i, v] : {std::pair{0, "3"}, {1, "8"}, {3, "200"}, {4, "270"}})
-        MF().TNum[i]->setText(v);
+    labelSheet("3", "8", "200", "270");
     const QString labels = test::ArtifactDir() + "/numbered_labels.pdf";
     EXPECT_TRUE(print(-1, labels).isEmpty());
     const QString bill = test::ArtifactDir() + "/bill_after_labels.pdf";
@@ -565,18 +567,14 @@ TEST_F(ReadyFormats, NoRunningNumberReachesThePaperTwiceThroughALabelSheetAndABi
         for (const QString& page : pageTexts(pdf))
             for (auto m = number.globalMatch(page); m.hasNext();) onPaper << m.next().captured();
     QStringList expected;
-    for (int k = 1; k <= 25; ++k)
-        expected << QString("BW-JZD-20130411-%1").arg(k, 4, 10, QChar('0'));
+    for (int k = 1; k <= 25; ++k) expected << runningNumber(k);
     EXPECT_EQ(onPaper, expected);
     EXPECT_EQ(recorded("编号"), expected);
 }
 
 TEST_F(ReadyFormats, NumberedLabelsThatDoNotGoOutAreTakenBackAndTheirNumbersUsedAgain) {
     importBatch("全称,小写\r\n客户一,100\r\n客户二,200\r\n", {"全称", "小写"});
-    w_->SST->SetTab(3);
-    settle();
-    for (auto [i, v] : {std::pair{0, "2"}, {1, "4"}, {3, "200"}, {4, "193.6"}})
-        MF().TNum[i]->setText(v);
+    labelSheet("2", "4", "200", "193.6");
     // A PDF file that cannot take its name: a folder is made there once the printer is chosen.
     const QString taken = folder_.file("taken.pdf");
     QStringList told;

@@ -100,11 +100,7 @@ TEST_F(ScreenSize, TheFilledBillFitsTheScreenAndQtsDialogsSpeakChinese) {
     // file in it: sizes, types and dates in Chinese.
     EXPECT_EQ(QLocale().name(), "zh_CN");
     const QString pdf = folder_.file("样张.pdf");
-    {
-        QFile f(pdf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4\n" + QByteArray(3000, ' '));
-    }
+    ASSERT_TRUE(test::WriteFile(pdf, "%PDF-1.4\n" + QByteArray(3000, ' ')));
     std::unique_ptr<QFileDialog> files(NewFileDialog(w, QStringLiteral("保存PDF文件"),
                                                      folder_.path(),
                                                      dlg::QtFilter("PDF文件(*.pdf)|*.pdf"), true));

@@ -47,10 +47,7 @@ TEST_F(BackgroundPictures, ACutOffScanIsNamedWhenTheFormatOpensAndAFifoWhenChose
     QFile in(whole);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QByteArray bytes = in.readAll();
-    QFile out(own);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes.left(bytes.size() * 2 / 3));
-    out.close();
+    ASSERT_TRUE(test::WriteFile(own, bytes.left(bytes.size() * 2 / 3)));
     {
         test::ScriptedAnswers answers;
         SelectFormat("运单");

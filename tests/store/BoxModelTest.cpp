@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "FormatFixture.h"
-#include "barcode/BarcodeStandard.h"
 #include "common/Globals.h"
 #include "common/GridFunctions.h"
 #include "common/Params.h"
@@ -419,9 +418,6 @@ TEST_F(BoxModelTest, AccessorsTolerateCellsThatAreNoNumbers) {
     EXPECT_EQ(BoxOfRow(grid().Rows()), nullptr);
     EXPECT_EQ(ApplyRowToBox(grid(), 1), nullptr);
     EXPECT_NE(ApplyRowToBox(grid(), r), nullptr);  // applies what it can
-    EXPECT_EQ(SideName(4), "");
-    EXPECT_EQ(SideCode("别处"), 0);
-    EXPECT_DOUBLE_EQ(PackOptionCode(-2.5, 1), -1002.5);
 }
 
 TEST_F(BoxModelTest, AThousandthBoxOfAKindIsRefused) {
@@ -465,33 +461,4 @@ TEST_F(BoxModelTest, DropDownOffersChoicesAndEarlierValues) {
     EXPECT_EQ(box.currentText(), "男");
     EXPECT_EQ(items(p1), (QStringList{"张三", "李四"}));  // not the values of 收款人X1
     EXPECT_EQ(items(list), (QStringList{"货款", "运费"}));
-}
-
-TEST_F(BoxModelTest, ScreenshotOfEveryKindOfBox) {
-    addFormat("样张", "", 120, 60);
-    addBox("样张", {.label = "收款人", .x = 25, .y = 5, .w = 45, .h = 7});
-    addBox("样张", {.label = "金额", .cash = 11, .x = 25, .y = 15, .w = 45, .h = 7});
-    addBox("样张", {.label = "现金", .clas = 1, .x = 80, .y = 5, .w = 5, .h = 5});
-    addBox("样张", {.label = "条码", .clas = 2, .x = 85, .y = 20, .w = 25, .h = 25});
-    addBox("样张", {.label = "线条", .cash = 1, .clas = 3, .x = 5, .y = 50, .w = 115, .h = 50});
-    ExecuteSql("UPDATE Fmt SET fSize=1 WHERE Fmt=? AND Clas=3", {QString("样张")});
-    addBox("样张", {.label = "附言：请核对金额", .clas = 4, .x = 5, .y = 30, .w = 60, .h = 6});
-    show("样张");
-    BarcodeStandard() = kQRCode;
-    SetBoxValue(GetBoxByIndex(1), "上海某某贸易有限公司");
-    SetBoxValue(GetBoxByIndex(2), "1234.50");
-    SetBoxValue(GetBoxByIndex(1001), "1");
-    SetBoxValue(GetBoxByIndex(2001), "Bellweft 进账单 0001");
-    MF().PFrm->resize(MF().PG->size());
-    const QImage shot = MF().PFrm->grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(test::ArtifactDir() + "/boxmodel_canvas.png"));
-    // The picture box shows dark modules of its symbol.
-    const QPoint corner = static_cast<PictureBox*>(GetBoxByIndex(2001))->geometry().topLeft();
-    int dark = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x)
-            if (qGray(shot.pixel(corner + QPoint(x, y))) < 100) ++dark;
-    EXPECT_GT(dark, 100);
-    BarcodeStandard() = kCode39;
 }

@@ -121,10 +121,7 @@ TEST_F(PictureRefresh, ALargePictureIsHeldAtTheBoxSizeAndADamagedOneIsNamed) {
     EXPECT_GT(Centre().red(), 200);
 
     const QString damaged = folder.file("damaged.jpg");
-    QFile f(damaged);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xff\xd8\xff\xe0 no picture follows");
-    f.close();
+    ASSERT_TRUE(test::WriteFile(damaged, "\xff\xd8\xff\xe0 no picture follows"));
     test::ScriptedAnswers answers;
     RefreshPictureBox(box, damaged);
     RefreshPictureBox(box, damaged);  // drawn again (a zoom, a drag): not told twice

@@ -130,6 +130,16 @@ QString ArtifactDir() {
     return d;
 }
 
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 namespace {
 const char* const kFolderVar = "BW_CHILD_FOLDER";
 const char* const kRoomVar = "BW_CHILD_ROOM";

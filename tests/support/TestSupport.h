@@ -76,6 +76,12 @@ private:
 // A folder under the build tree where tests leave pictures and files for people to look at.
 QString ArtifactDir();
 
+// Writes `bytes` into the file at `path` in place of what it held; false when the file could
+// not be opened or not all of them were written.
+bool WriteFile(const QString& path, const QByteArray& bytes = {});
+// What the file at `path` holds; empty when it cannot be read.
+QByteArray ReadFile(const QString& path);
+
 // ---- Tests in a process of their own -------------------------------------------------------
 
 // Starts this test program again in `child` with one (DISABLED_) test of its own

@@ -34,9 +34,7 @@ protected:
         for (int i = 1; i < lines; ++i)
             bytes += "客户" + QByteArray::number(i) + ",街道" + QByteArray::number(i) + "号\r\n";
         const QString path = folder_.file("客户.csv");
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(test::WriteFile(path, bytes));
         return path;
     }
     std::unique_ptr<InputMap> loaded() {
@@ -99,11 +97,8 @@ TEST_F(ImportWindows, TheMappingGridListsTheBoxesAndKeepsTheMappingAndSettings) 
 
 TEST_F(ImportWindows, TheSampleShowsEveryCellWholeTheFirstRowToo) {
     ImportFileName = folder_.file("金额.csv");
-    {
-        QFile f(ImportFileName);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("56789.01,北京华联商厦股份有限公司\r\n1.5,甲\r\n22,乙\r\n");
-    }
+    ASSERT_TRUE(test::WriteFile(ImportFileName,
+                                "56789.01,北京华联商厦股份有限公司\r\n1.5,甲\r\n22,乙\r\n"));
     auto map = loaded();
     map->show();
     QApplication::processEvents();

@@ -33,17 +33,11 @@ TEST(ChartPictureOnAFullDisk, TheOldPictureStaysAndTheUserIsTold) {
     test::SmallDisk disk;
     if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
     const QString file = disk.file("chart.jpg");
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old chart");
-    }
+    ASSERT_TRUE(test::WriteFile(file, "old chart"));
     QString output;
     EXPECT_TRUE(test::RunFullDiskChild("ChartPicture.DISABLED_ChildSavesTheChartOnAFullDisk", disk,
                                        1024, &output))
         << output.toStdString();
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "old chart");
+    EXPECT_EQ(test::ReadFile(file), "old chart");
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.jpg"});
 }

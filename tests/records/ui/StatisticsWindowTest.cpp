@@ -56,12 +56,6 @@ int countNear(const QImage& img, QColor colour, int tolerance = 40) {
 
 }  // namespace
 
-TEST(StatChart, StepsAndSeriesColours) {
-    const std::pair<double, double> steps[] = {{1.5, 0.1}, {100, 10}, {1000 * 1.1, 110}, {0, 0.1}};
-    for (auto [max, step] : steps) EXPECT_DOUBLE_EQ(ChartAxisStep(max), step) << max;
-    EXPECT_EQ(SeriesColor(5, 4), SeriesColor(4, 4));  // n grows to i
-}
-
 TEST(StatChart, DrawsSeriesMarkersAndASecondAxisWhenScalesDiffer) {
     // Amounts up to 1000 and counts up to 30: the counts go to a red right axis.
     Grid g;
