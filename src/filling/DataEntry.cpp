@@ -29,6 +29,7 @@
 #include "store/BoxEditing.h"
 #include "store/BoxLook.h"
 #include "store/BoxModel.h"
+#include "store/BoxTabRing.h"
 #include "store/Canvas.h"
 #include "store/CheckBox.h"
 #include "store/DataTypeCodes.h"
@@ -188,6 +189,19 @@ protected:
     }
 };
 
+// The drop-down over a box stands in the box's place in the Tab ring: Tab and Shift+Tab go
+// to the boxes after and before the one it belongs to, never to the canvas's own order.
+class DropDownList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        return (dropDownBox && FocusNeighbourBox(dropDownBox, next)) ||
+               QComboBox::focusNextPrevChild(next);
+    }
+};
+
 // The data types whose boxes take digits only as they are typed: amounts in cells with the
 // symbol, amounts without it, and years, months and days in figures.
 bool TypedInDigits(DataKind kind) {
@@ -292,7 +306,7 @@ void AutoFindTick() {
 QComboBox* BoxDropDown() {
     if (!dropDown) {
         static DropDownEvents* events = new DropDownEvents;
-        dropDown = new QComboBox(MF().PG);
+        dropDown = new DropDownList(MF().PG);
         dropDown->setObjectName(QStringLiteral("COMB"));
         dropDown->setEditable(true);
         dropDown->setInsertPolicy(QComboBox::NoInsert);

@@ -1,6 +1,7 @@
 #include "filling/DataTypeConversion.h"
 
 #include "common/Common.h"
+#include "filling/AutoValues.h"
 #include "filling/Capitals.h"
 #include "filling/ConversionContext.h"
 #include "filling/Dates.h"
@@ -168,8 +169,14 @@ ConversionResult ConvertValue(double dataType, const QString& text, const Conver
 ConversionResult ConvertLinkedValue(double dataType, const QString& text,
                                     const ConversionContext& ctx) {
     ConversionResult r = ConvertValue(dataType, text, ctx);
+    if (text.isEmpty()) return r;
+    const QDate today = ctx.Now().date();
     const int part = DigitDatePart(kindOf(dataType));
-    if (!text.isEmpty() && part >= 0) r.text = DatePartDigits(text, part, ctx.Now().date(), false);
+    if (part >= 0) r.text = DatePartDigits(text, part, today, false);
+    if (kindOf(dataType) == DataKind::CustomDate) {
+        const auto when = DateOfText(text, today);
+        r.text = when ? CustomDateText(*when, int(Fix(dataType)), ctx) : QString();
+    }
     return r;
 }
 

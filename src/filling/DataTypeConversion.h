@@ -46,7 +46,9 @@ ConversionResult ConvertValue(double dataType, const QString& text, const Conver
 
 // The conversion of a value that a linked box passes on: as ConvertValue, except that a box
 // of a date part in digits (106..108) is left empty by a text with no such part in it,
-// instead of being given today's: a box fed by another follows it, never the calendar.
+// instead of being given today's: a box fed by another follows it, never the calendar. A box
+// of a custom date (119, 133) gets the date the text holds (DateOfText) in its own pattern,
+// or nothing when the text holds no date.
 ConversionResult ConvertLinkedValue(double dataType, const QString& text,
                                     const ConversionContext& ctx);
 

@@ -242,11 +242,15 @@ QString DatePartDigits(const QString& text, int part, const QDate& today, bool o
     return QString::number(now[part]);
 }
 
+std::optional<QDateTime> DateOfText(const QString& text, const QDate& today) {
+    if (auto when = ReadDateText(text, today)) return when;
+    if (auto birth = IdNumberBirthDate(text)) return QDateTime(*birth, QTime(0, 0));
+    return std::nullopt;
+}
+
 QString FormatDateText(const QString& text, const QString& pattern, const QDate& today) {
-    if (auto when = ReadDateText(text, today)) return FormatDatePattern(*when, pattern);
-    if (auto birth = IdNumberBirthDate(text))
-        return FormatDatePattern(QDateTime(*birth, QTime(0, 0)), pattern);
-    return QString();
+    const auto when = DateOfText(text, today);
+    return when ? FormatDatePattern(*when, pattern) : QString();
 }
 
 }  // namespace bw

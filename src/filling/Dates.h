@@ -44,8 +44,11 @@ QString ChequeDateCapitals(const QString& digits, int part, bool monthZero);
 // gives today's part ("5", no leading zero), or "" without `orToday`.
 QString DatePartDigits(const QString& text, int part, const QDate& today, bool orToday = true);
 
-// The date of the text, or of the birth date of an identity-card number, in the pattern;
-// "" for a text that is no date.
+// The date a text holds: a date as ReadDateText reads it, or the birth date (at midnight) of
+// an identity-card number; nullopt when it holds neither.
+std::optional<QDateTime> DateOfText(const QString& text, const QDate& today);
+
+// The date of the text (DateOfText) in the pattern; "" for a text that is no date.
 QString FormatDateText(const QString& text, const QString& pattern, const QDate& today);
 
 }  // namespace bw

@@ -42,13 +42,12 @@ enum class PrinterStand {
 };
 
 struct PrintDevices {
-    // The system's printers in its order, and its default one ("" when none), each asked with
-    // a bounded wait.
+    // The system's printers in its order, asked with a bounded wait.
     QStringList (*names)();
-    QString (*defaultName)();
-    // The same at once, false when the scheduler could not be reached or did not answer in
-    // time, `why` then saying which ("无法连接打印服务", "打印服务没有应答"); `giveUp`, when
-    // given, is asked every 50 ms, and its true answer ends the wait ("已取消等待打印服务").
+    // The printers and the default one ("" when none) at once, false when the scheduler could not
+    // be reached or did not answer in time, `why` then saying which ("无法连接打印服务",
+    // "打印服务没有应答"); `giveUp`, when given, is asked every 50 ms, and its true answer ends the
+    // wait ("已取消等待打印服务").
     bool (*listPrinters)(QStringList* names, QString* defaultName, QString* why,
                          const std::function<bool()>& giveUp);
     // A device for the system printer of that name, or with `pdf` a PDF file device: A4

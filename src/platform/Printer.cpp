@@ -163,8 +163,9 @@ QString PrinterStateText(const QString& name, bool* gone) {
     return why;
 }
 
-QString DefaultPrinterName() {
-    const QString name = Devices().defaultName();
+QString DefaultPrinterName(const std::function<bool()>& giveUp) {
+    QString name;
+    if (!Devices().listPrinters(nullptr, &name, nullptr, giveUp)) name.clear();
     return name.isEmpty() ? kPdfPrinterName : name;
 }
 
@@ -462,9 +463,9 @@ void Printer::KillDoc() {
     DiscardTemporary();
 }
 
-Printer& CurrentPrinter() {
+Printer& CurrentPrinter(const std::function<bool()>& giveUp) {
     auto& p = current();
-    if (!p) p = Printer::Open(DefaultPrinterName());
+    if (!p) p = Printer::Open(DefaultPrinterName(giveUp));
     if (!p) p = Printer::Open(kPdfPrinterName);
     return *p;
 }

@@ -38,8 +38,10 @@ inline const QString kPdfOutputFolder = QStringLiteral("Output");
 // or the wait is given up, the list holds the PDF file printer alone and `why` says which
 // ("无法连接打印服务", "打印服务没有应答", "已取消等待打印服务"); "" otherwise.
 QStringList PrinterNames(QString* why = nullptr, const std::function<bool()>& giveUp = {});
-// The system's default printer, or the PDF file printer when there is none.
-QString DefaultPrinterName();
+// The system's default printer, or the PDF file printer when there is none or the print
+// service gives no answer within the bound. `giveUp`, when given, is asked every 50 ms while
+// the service is waited for; its true answer ends the wait as the service's silence does.
+QString DefaultPrinterName(const std::function<bool()>& giveUp = {});
 // What keeps the system printer `name` from taking a job as it stands, naming it: paused or
 // stopped (with the reason its administrator gave), no longer known to the print service
 // ("打印机“X”已不在打印服务中", `gone` then set), or not to be asked, the print service being
@@ -229,8 +231,9 @@ private:
 
 // The program's current printer; the system's default printer (or the PDF file printer) on
 // first use, or when the print service gives no answer within the bound (the calling thread
-// serving its events meanwhile).
-Printer& CurrentPrinter();
+// serving its events meanwhile). `giveUp` is asked during that first look as
+// DefaultPrinterName asks it; once a printer is in place, nothing is asked.
+Printer& CurrentPrinter(const std::function<bool()>& giveUp = {});
 // Makes the named printer the current one; false, and the current one stays, when the
 // system has no printer of that name, the print service could not be asked (`why` then
 // naming the printer and the cause) or the current one is busy with the print service

@@ -5,32 +5,45 @@
 
 namespace bw {
 
-HandOverProgress::HandOverProgress(Printer& printer) : printer_(printer) {
-    printer_.SetHandOverWatch([this] { return Watch(); });
-}
+ServiceWaitProgress::ServiceWaitProgress(const QString& caption) : caption_(caption) {}
 
-HandOverProgress::~HandOverProgress() {
-    printer_.SetHandOverWatch({});
+ServiceWaitProgress::~ServiceWaitProgress() {
     if (own_) CloseProgress();
 }
 
-bool HandOverProgress::Watch() {
+bool ServiceWaitProgress::Watch() {
     if (!opened_) {
         opened_ = true;
         // A batch the clerk already stopped has lost its window: the wait gets one anew, and
         // a stop asked before the wait does not give it up.
         if (ProgressRunning() && ProgressStopAsked()) CloseProgress();
         own_ = !ProgressRunning();
-        if (own_)
-            ShowProgress(QStringLiteral("正在把打印任务交给打印服务……"), 1, 0, Stoppable::Yes);
+        if (own_) ShowProgress(caption_, 1, 0, Stoppable::Yes);
     }
     DrawProgressBar(ProgressCurrent());
-    return ProgressStopAsked();
+    gaveUp_ = gaveUp_ || ProgressStopAsked();
+    return gaveUp_;
+}
+
+HandOverProgress::HandOverProgress(Printer& printer)
+    : printer_(printer), wait_(QStringLiteral("正在把打印任务交给打印服务……")) {
+    printer_.SetHandOverWatch([this] { return wait_.Watch(); });
+}
+
+HandOverProgress::~HandOverProgress() {
+    printer_.SetHandOverWatch({});
 }
 
 bool FinishDocWithProgress(Printer& printer) {
     HandOverProgress progress(printer);
     return printer.FinishDoc();
+}
+
+Printer& CurrentPrinterWithProgress(bool* gaveUp) {
+    ServiceWaitProgress wait(QStringLiteral("正在查询打印机……"));
+    Printer& printer = CurrentPrinter([&wait] { return wait.Watch(); });
+    if (gaveUp) *gaveUp = wait.GaveUp();
+    return printer;
 }
 
 }  // namespace bw

@@ -27,6 +27,7 @@
 #include "platform/Printer.h"
 #include "platform/Twips.h"
 #include "platform/VbNumbers.h"
+#include "printing/HandOverProgress.h"
 #include "printing/PrintRequests.h"
 #include "store/MainForm.h"
 
@@ -175,7 +176,7 @@ void SelPrinter::FillPrinterList() {
     QStringList names = listed_;
     QString now;
     if (self && !quit_ && silent.isEmpty()) {
-        const Printer& current = CurrentPrinter();
+        const Printer& current = CurrentPrinter([self] { return !self || self->quit_; });
         now = current.DeviceName();
         // The current printer is shown even when the system does not list it (a printer of
         // the program's own), but not once it has left the print service.
@@ -345,8 +346,14 @@ void SelPrinter::COM_Click(int index) {
 
 bool SelPrinter::TakePrinter(const QString& name, QString* why) {
     // The PDF file printer is always there, and the printer in use is tested at OK: the print
-    // service is not asked for them here.
-    const bool inUse = name == CurrentPrinter().DeviceName();
+    // service is not asked for them here. The first look for the printer in use may wait for
+    // it, under a window of its own; given up, the choice closes.
+    bool gaveUp = false;
+    const bool inUse = name == CurrentPrinterWithProgress(&gaveUp).DeviceName();
+    if (gaveUp) {
+        quit_ = true;
+        return false;
+    }
     if (name != kPdfPrinterName && !inUse) {
         QString silent;
         const QStringList names = PrinterNames(&silent);

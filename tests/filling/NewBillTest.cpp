@@ -67,6 +67,49 @@ TEST_F(NewBillTest, PagesFollowEachOtherInNumberOrderAndWrapAfterTheLast) {
     EXPECT_EQ(MF().CurrentFormat(), "票据_1");
 }
 
+TEST_F(NewBillTest, ACustomDateFedByAnotherBoxIsWrittenInItsOwnPattern) {
+    addFormat("证件");
+    const qint64 issued = addBox("证件", {"签发", 133});
+    const qint64 birth = addBox("证件", {"生日", 119});
+    // The identity number feeds both custom dates, one through each of its links.
+    const qint64 id = addBox("证件", {"身份证号", 0, double(birth), 0, 0, double(issued)});
+    SetParam("证件=>自定义类型119", "yyyy/mm/dd");
+    SetParam("证件=>自定义类型133", "yyyy年m月d日");
+    show("证件");
+    FixedContext ctx;
+    ctx.now = QDateTime(QDate(2026, 12, 12), QTime(9, 0));
+    ctx.customValues.insert(119, "yyyy/mm/dd");
+    ctx.customValues.insert(133, "yyyy年m月d日");
+    const struct {
+        const char* value;
+        const char* birth;
+        const char* issued;
+    } cases[] = {
+        {"11010519491231002X", "1949/12/31", "1949年12月31日"},
+        {"440301900307083", "1990/03/07", "1990年3月7日"},
+        {"2013-4-11", "2013/04/11", "2013年4月11日"},
+        {"", "", ""},
+        {"1101051949123100", "", ""},  // 16 characters: no identity number, no date
+        {"见附页", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        // A new bill: the value comes back, the dates it fed are from the bill before.
+        box(id)->SetText(QString::fromUtf8(c.value));
+        box(birth)->SetText("2000/01/01");
+        box(issued)->SetText("2000年1月1日");
+        AutoFillDates(ctx);
+        EXPECT_EQ(box(birth)->Text(), QString::fromUtf8(c.birth));
+        EXPECT_EQ(box(issued)->Text(), QString::fromUtf8(c.issued));
+        // Typed by the clerk.
+        box(birth)->SetText("2000/01/01");
+        box(issued)->SetText("2000年1月1日");
+        type(box(id), QString::fromUtf8(c.value));
+        EXPECT_EQ(box(birth)->Text(), QString::fromUtf8(c.birth));
+        EXPECT_EQ(box(issued)->Text(), QString::fromUtf8(c.issued));
+    }
+}
+
 TEST_F(NewBillTest, DatesOfTodayByDataType) {
     const struct {
         double type;

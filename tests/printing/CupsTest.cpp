@@ -738,6 +738,36 @@ TEST_F(Faults, AFirstPrintOnASystemPrinterOfAStoppedServiceIsToldInTime) {
     EXPECT_EQ(Bills(), 0);
 }
 
+// The first look for the current printer, made at OK of a printer choice whose list found the
+// service silent: the progress window says what is asked while the window serves its events,
+// and Esc on it gives the wait up and the print with it, without waiting out the bound.
+TEST_F(Faults, TheFirstLookForThePrinterShowsItsWaitAndEscGivesItUp) {
+    cupsSetServer(own.Socket().toUtf8().constData());
+    own.Signal(SIGSTOP);
+    ScriptedAnswers answers;
+    EventGaps gaps;
+    EscOnProgress esc(gaps, 300);
+    InDialog([&](SelPrinter* d) {
+        qputenv("BW_CUPS_WAIT_SECONDS", "30");
+        d->PdfFile->setText(folder_.file("never.pdf"));
+        gaps.Strike();
+        d->COM_Click(0);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(PrintBill(true, true));
+    cupsSetServer(nullptr);
+    EXPECT_LT(gaps.Stop(), 1000);
+    EXPECT_LT(gaps.SinceStrike(), 10'000);
+    EXPECT_EQ(esc.Pressed(), "正在查询打印机……");
+    EXPECT_EQ(answers.messages(),
+              QStringList{"打印服务没有应答，列表中没有系统的打印机，只能打印到PDF文件！"});
+    EXPECT_EQ(ChosenItem, "");
+    EXPECT_FALSE(QFile::exists(folder_.file("never.pdf")));
+    EXPECT_FALSE(ProgressRunning());
+    EXPECT_EQ(Bills(), 0);
+}
+
 // Bills reprinted one after another, and a page of numbered labels, whose job the service
 // never answered for: the clerk learns which one may not have printed and where to print it
 // again.

@@ -1,13 +1,16 @@
 // Keys on the bill as a clerk types them: Tab and Shift+Tab run through every box of the
-// bill, check boxes included, and wrap round; a digit box keeps only the digits of text an
-// input method commits. (Dates typed into the statistics window: XDisplayTest.)
+// bill, check boxes included, and wrap round, from a box's drop-down as from the box; a digit box
+// keeps only the digits of text an input method commits. (Dates typed into the statistics window:
+// XDisplayTest.)
 
 #include <QApplication>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTextEdit>
 
 #include "MainWindowFixture.h"
+#include "filling/DataEntry.h"
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
 #include "store/CheckBox.h"
@@ -80,6 +83,41 @@ TEST_F(BoxKeys, TabAndShiftTabVisitEveryBoxCheckBoxesIncludedAndWrap) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
         QTest::keyClicks(QApplication::focusWidget(), "7");
         EXPECT_TRUE(mf.TT[0]->Text().endsWith("7")) << mf.TT[0]->Text().toStdString();
+    }
+}
+
+TEST_F(BoxKeys, TabAndShiftTabFromADropDownGoRoundTheRingFromItsBox) {
+    MainWindow* w = start();
+    ASSERT_NE(w, nullptr);
+    MainForm& mf = MF();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (TextBox* box : {mf.TT[1], mf.TT[mf.TT.size() / 2], mf.TT.back()}) {
+        SCOPED_TRACE(nameOf(box));
+        for (const Qt::KeyboardModifiers mods : {Qt::NoModifier, Qt::ShiftModifier}) {
+            // Where the key goes from the box itself.
+            box->setFocus(Qt::MouseFocusReason);
+            settle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mods);
+            settle();
+            QWidget* expected = focusedBox();
+            ASSERT_NE(expected, nullptr);
+            ASSERT_NE(expected, box);
+            // The same key with the box's drop-down open.
+            box->setFocus(Qt::MouseFocusReason);
+            settle();
+            QTest::mouseDClick(box->Editor()->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+            settle();
+            QComboBox* list = BoxDropDown();
+            ASSERT_TRUE(list->isVisible());
+            ASSERT_TRUE(list->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mods);
+            settle();
+            EXPECT_EQ(focusedBox(), expected)
+                << (mods ? "Shift+Tab" : "Tab") << " went to " << nameOf(focusedBox())
+                << " instead of " << nameOf(expected);
+            EXPECT_FALSE(list->isVisible());
+        }
     }
 }
 

@@ -54,15 +54,8 @@ QStringList names() {
     return list;
 }
 
-QString defaultName() {
-    QString name;
-    cups::ListPrinters(nullptr, &name, nullptr, {});
-    return name;
-}
-
 const PrintDevices kDevices = {
     names,
-    defaultName,
     cups::ListPrinters,
     open,
     cups::AskPrinter,
