@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -44,9 +45,10 @@ void mCopy_Click() {
     BoxControl* box = target();
     QString text;
     if (auto* t = dynamic_cast<TextBox*>(box)) {
-        const QTextCursor c = t->Editor()->textCursor();
-        text = c.hasSelection() ? c.selection().toPlainText() : t->Editor()->toPlainText();
+        t->Editor();
+        text = t->SelectedText();
         text.replace(u'\n', QStringLiteral("\r\n"));
+        if (text.isEmpty()) text = t->Text();
     } else if (auto* l = dynamic_cast<Label*>(box)) {
         text = l->Caption();
     }
@@ -175,10 +177,13 @@ void mCopyCtl_Click() {
 void mDeleteCtl_Click() {
     MenuForm& menus = Menus();
     BoxControl* box = menus.MenuTarget;
+    // Deleting reloads every box: the menu must not keep a box that is gone, even when a
+    // new box takes the old one's place in memory.
     const int index = box ? box->Index() : 0;
+    const bool widget = box && box->Widget();  // a line has none
+    const QPointer<QWidget> alive = widget ? box->Widget() : nullptr;
     DeleteSelectedBoxes(box);
-    // Deleting reloads every box: the menu must not keep a box that is gone.
-    if (box && GetBoxByIndex(index) != box) menus.MenuTarget = nullptr;
+    if (box && (widget ? !alive : GetBoxByIndex(index) != box)) menus.MenuTarget = nullptr;
 }
 
 void mRtlCtl_Click() {

@@ -294,11 +294,11 @@ void AutoFindTick() {
     const QString value = CompletionFor(MF().CurrentFormat(), boxIdentity(box), typed);
     if (value.isEmpty() || value == typed) return;
     QTextEdit* editor = box->Editor();
-    const int n = int(editor->toPlainText().size());
+    const int n = int(box->Text().remove(u'\r').size());
     box->SetText(value);
     QTextCursor c = editor->textCursor();
-    const int end = int(editor->toPlainText().size());
-    c.setPosition(std::min(n, end));
+    const int end = box->EditorPosition(int(box->Text().remove(u'\r').size()));
+    c.setPosition(std::min(box->EditorPosition(n), end));
     c.setPosition(end, QTextCursor::KeepAnchor);
     editor->setTextCursor(c);
 }

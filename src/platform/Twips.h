@@ -12,6 +12,10 @@ inline double PixelsToTwipsF(double pixels) {
     return pixels * kTwipsPerPixel;
 }
 // Rounded to the nearest pixel.
+// The printer's length unit for everything stored in millimetres: the constant itself, as the
+// stored formats were measured with it.
+inline constexpr double kTwipsPerMm = 56.6928;
+
 inline int TwipsToPixels(double twips) {
     double p = twips / kTwipsPerPixel;
     return static_cast<int>(p >= 0 ? p + 0.5 : p - 0.5);

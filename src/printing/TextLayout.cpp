@@ -12,6 +12,7 @@
 #include "filling/Money.h"
 #include "filling/ProgramContext.h"
 #include "platform/DrawTarget.h"
+#include "platform/LineBreaks.h"
 #include "platform/Twips.h"
 #include "platform/VbNumbers.h"
 #include "store/DataTypeCodes.h"
@@ -21,21 +22,8 @@ namespace bw {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 bool IsWordEnd(QChar c) {
     return c == u'.' || c == u',' || c == u';';
-}
-
-bool IsWordCharAt(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
-           u == '_' || u == '.' || u == ',' || u == ';';
-}
-
-// The width a line takes with `spacing` between its characters.
-double SpacedWidth(DrawTarget& target, const QString& line, double spacing) {
-    return target.TextWidth(line) + (line.size() - 1) * spacing;
 }
 
 // Prints one character (a text of one) with its top-left corner at (x, y); a blank only
@@ -102,121 +90,22 @@ bool PrintCashCells(DrawTarget& target, const QString& text, double x, double y,
 }
 
 bool IsWordChar(const QString& c) {
-    return !c.isEmpty() && IsWordCharAt(c[0]);
+    return !c.isEmpty() && IsWordCharacter(c[0]);
 }
 
 QString FindWordEnd(const QString& text, int start) {
     if (start < 1 || start > text.size()) return QString();
     const QChar first = text[start - 1];
     QString token(first);
-    if (IsWordEnd(first) || !IsWordCharAt(first)) return token;
+    if (IsWordEnd(first) || !IsWordCharacter(first)) return token;
     for (qsizetype i = start; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (!IsWordCharAt(c)) break;
+        if (!IsWordCharacter(c)) break;
         token += c;
         if (IsWordEnd(c)) break;
     }
     return token;
 }
-
-namespace {
-
-// The length of the token that starts at `start` (0-based) of the text, as FindWordEnd takes it.
-qsizetype TokenLength(const QString& text, qsizetype start) {
-    const QChar first = text[start];
-    if (IsWordEnd(first) || !IsWordCharAt(first)) return 1;
-    qsizetype i = start + 1;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!IsWordCharAt(c)) break;
-        if (IsWordEnd(c)) {
-            ++i;
-            break;
-        }
-    }
-    return i - start;
-}
-
-// One paragraph broken by measuring each growing line whole: the rule itself, and the way
-// taken when the quicker one below cannot vouch for its sums.
-void WrapByPrefixes(DrawTarget& target, const QString& paragraph, double width, double spacing,
-                    QStringList& lines) {
-    qsizetype at = 0;
-    const qsizetype n = paragraph.size();
-    while (at < n) {
-        qsizetype len = TokenLength(paragraph, at);
-        double w = SpacedWidth(target, paragraph.mid(at, len), spacing);
-        while (w < width && at + len < n) {
-            const qsizetype token = TokenLength(paragraph, at + len);
-            w = SpacedWidth(target, paragraph.mid(at, len + token), spacing);
-            if (w > width) break;
-            len += token;
-        }
-        lines << paragraph.mid(at, len);
-        at += len;
-    }
-}
-
-// Widths further than this (twips) from the box width are decided on the summed width; nearer
-// ones are measured whole, as the rule measures them.
-constexpr double kSumTolerance = 1.0;
-
-// The same breaks in time linear in the paragraph's length: a line's width is summed from its
-// tokens' widths, each corrected for the pair of characters where it joins the line (kerning,
-// ligatures of two), all of them measured once. Widths near the box width are measured
-// whole, and so is every finished line: when a sum strays from the whole width the paragraph
-// is broken the measuring way instead. False then, with `lines` as it was.
-bool WrapBySums(DrawTarget& target, const QString& paragraph, double width, double spacing,
-                QStringList& lines) {
-    const qsizetype n = paragraph.size();
-    const qsizetype firstLine = lines.size();
-    auto plain = [&](qsizetype at, qsizetype len) {
-        return target.TextWidth(paragraph.mid(at, len));
-    };
-    auto spaced = [&](double plainWidth, qsizetype len) {
-        return plainWidth + (len - 1) * spacing;
-    };
-    auto fail = [&] {
-        while (lines.size() > firstLine) lines.removeLast();
-        return false;
-    };
-    qsizetype at = 0;
-    while (at < n) {
-        qsizetype len = TokenLength(paragraph, at);
-        double sum = plain(at, len);  // a single token is measured whole
-        double w = spaced(sum, len);
-        bool measured = true;
-        while (w < width && at + len < n) {
-            const qsizetype next = at + len;
-            const qsizetype token = TokenLength(paragraph, next);
-            const QChar a = paragraph[next - 1];
-            const QChar b = paragraph[next];
-            const double join = target.TextWidth(QString(a) + b) - target.TextWidth(QString(a)) -
-                                target.TextWidth(QString(b));
-            double candidate = sum + plain(next, token) + join;
-            double cw = spaced(candidate, len + token);
-            bool whole = false;
-            if (std::fabs(cw - width) <= kSumTolerance) {
-                const double exact = plain(at, len + token);
-                if (std::fabs(exact - candidate) > kSumTolerance / 2) return fail();
-                candidate = exact;
-                cw = spaced(candidate, len + token);
-                whole = true;
-            }
-            if (cw > width) break;
-            len += token;
-            sum = candidate;
-            w = cw;
-            measured = whole;
-        }
-        if (!measured && std::fabs(plain(at, len) - sum) > kSumTolerance / 2) return fail();
-        lines << paragraph.mid(at, len);
-        at += len;
-    }
-    return true;
-}
-
-}  // namespace
 
 namespace {
 
@@ -284,24 +173,8 @@ QStringList WrapLines(DrawTarget& target, const QString& text, double width, dou
 namespace {
 
 QStringList BreakLines(DrawTarget& target, const QString& text, double width, double spacing) {
-    QStringList lines;
-    if (text.isEmpty()) return lines;
-    for (const QString& paragraph : text.split(kCrLf)) {
-        if (paragraph.isEmpty()) {
-            lines << QString();
-            continue;
-        }
-        // A paragraph clearly narrower than the box is one line: no part of it is wider than
-        // the whole, so neither way below would break it.
-        if (spacing >= 0 && target.TextWidth(paragraph) + (paragraph.size() - 1) * spacing <
-                                width - kSumTolerance) {
-            lines << paragraph;
-            continue;
-        }
-        if (!WrapBySums(target, paragraph, width, spacing, lines))
-            WrapByPrefixes(target, paragraph, width, spacing, lines);
-    }
-    return lines;
+    return BreakIntoLines(text, width, spacing,
+                          [&target](const QString& s) { return target.TextWidth(s); });
 }
 
 }  // namespace
@@ -393,29 +266,12 @@ bool SetSize(DrawTarget& printer, double points) {
 }
 
 double SearchSize(DrawTarget& printer, double target, bool bold) {
-    printer.SetFontSize(10.5);
     printer.SetFontBold(bold);
-    double w = printer.TextWidth(kFontSample);
-    double step = w > target ? -4.0 : 10.0;
-    for (int round = 0; round < 501; ++round) {
-        const double size = printer.FontSize();
-        if (size + step < 0) step = -size;
-        if (!SetSize(printer, size + step)) break;  // no size left below
-        w = printer.TextWidth(kFontSample);
-        if (step > 0 && w > target) {
-            step = -step / 2;
-        } else if (step <= 0 && w < target) {
-            step = -step / 2;
-        }
-        if (std::fabs(step) < 0.3) break;
-    }
-    step = w > target ? -0.1 : 0.1;
-    const double base = printer.FontSize();
-    for (int i = 1; i <= 10; ++i) {
-        if (!SetSize(printer, base + i * step)) break;
-        w = printer.TextWidth(kFontSample);
-        if (step < 0 ? w < target : w > target) break;
-    }
+    const double found = FitSampleSize(target, [&printer](double size) {
+        printer.SetFontSize(size);
+        return printer.TextWidth(kFontSample);
+    });
+    printer.SetFontSize(found);
     return printer.FontSize();
 }
 

@@ -8,17 +8,13 @@
 
 #include <QString>
 
+#include "platform/LineBreaks.h"  // kFontSample
+#include "platform/Twips.h"       // kTwipsPerMm
+
 namespace bw {
 
 class DrawTarget;
 
-// The printer's length unit for everything stored in millimetres: the constant itself, as the
-// stored formats were measured with it.
-inline constexpr double kTwipsPerMm = 56.6928;
-
-// Twelve full-width characters: the sample on which design and printer font sizes are
-// compared.
-inline const QString kFontSample = QStringLiteral("壹贰叁肆伍陆柒捌玖拾佰仟");
 // One full-width character: its height is the line height of wrapped text.
 inline const QString kLineSample = QStringLiteral("国");
 
@@ -41,10 +37,9 @@ QString CashCellText(const QString& text, int code, bool* fits = nullptr);
 bool PrintCashCells(DrawTarget& target, const QString& text, double x, double y, double width,
                     int code, int align);
 
-// Free text wrapped to `width`: paragraphs at CR LF, lines broken between tokens (a word
-// with its ".,;", any other single character, so CJK text breaks anywhere; a token wider
-// than the box stays whole), characters `spacing` apart beyond their widths, lines one
-// sample height + `lineSpacing` + 1 twip apart. Alignment 1 right, 2 centre, other left.
+// Free text wrapped to `width` by the box's line rule (platform/LineBreaks.h, the one the
+// canvas shows by), characters `spacing` apart beyond their widths, lines one sample height
+// + `lineSpacing` + 1 twip apart. Alignment 1 right, 2 centre, other left.
 void PrintWrappedText(DrawTarget& target, const QString& text, double x, double y, double width,
                       double spacing, double lineSpacing, int align);
 

@@ -7,6 +7,7 @@
 #include "common/GridFunctions.h"
 #include "common/Indicator.h"
 #include "platform/Grid.h"
+#include "platform/Twips.h"
 #include "platform/VbNumbers.h"
 #include "store/BoxAccessors.h"
 #include "store/BoxModel.h"
@@ -93,6 +94,11 @@ BoxControl* ApplyRowToBox(Grid& grid, int row, BoxControl*& box) {
     const double scale = kind == kCheckBox ? 0.0 : zoom;  // a check box keeps its font size
     QFont f = rowFont(grid, row, scale, box->Font());
     if (kind == kCheckBox) f.setPointSizeF(box->Font().pointSizeF());
+    if (auto* t = dynamic_cast<TextBox*>(box)) {
+        const MainForm& mf = MF();
+        const double frame = mf.DesignFrameWidth();
+        t->SetPaperScale(zoom, frame > 0 ? mf.PaperWidthMm() * kTwipsPerMm / frame : 0);
+    }
     box->SetFont(f);
 
     const int align = static_cast<int>(Fix(std::fabs(CellNumber(grid, row, col::L)) / 1000.0));

@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "platform/LineBreaks.h"
 #include "platform/Palettes.h"
+#include "platform/Twips.h"
 #include "store/Canvas.h"
 #include "store/TextBoxEditor.h"
 
@@ -55,7 +59,7 @@ QString TextBox::Text() const {
 
 void TextBox::keep() const {
     if (textKept_) return;
-    plain_ = editor_->toPlainText();
+    plain_ = TextBoxEditor::WithoutSoftBreaks(editor_->document()->toRawText());
     text_ = plain_;
     text_.replace(u'\n', QStringLiteral("\r\n"));
     textKept_ = true;
@@ -69,6 +73,8 @@ void TextBox::SetText(const QString& text) {
     if (t == plain_) return;
     if (editor_) {
         editor_->setPlainText(t);
+        wrapEditor();
+        editor_->document()->clearUndoRedoStacks();
         applyAlignment();
         if (!editor_->hasFocus()) editor_->ShowFirstLine();
         return;
@@ -159,12 +165,26 @@ TextBoxEditor* TextBox::makeEditor(Qt::FocusReason reason) {
     editor->setReadOnly(locked_);
     editor->setPlainText(plain_);
     editor_ = editor;
+    wrapEditor();
+    editor->document()->clearUndoRedoStacks();
     applyPalette();
     applyAlignment();
     textKept_ = false;
     // Every change of the text, typed or set, passes through the document.
     connect(editor->document(), &QTextDocument::contentsChanged, this, [this] {
         textKept_ = false;
+        // The editor breaks its lines where the box and the paper do, once the change (an
+        // undo or redo too) is over, as a part of it for the next undo.
+        if (!wrapping_ && !wrapQueued_) {
+            wrapQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    wrapQueued_ = false;
+                    wrapEditor();
+                },
+                Qt::QueuedConnection);
+        }
         update();  // the lines that run past the bottom follow the text
     });
     for (const QPointer<QObject>& w : watchers_) {
@@ -204,13 +224,83 @@ TextBox* TextBox::Owning(QObject* o, Part* part) {
     return box;
 }
 
+double TextBox::breakWidth() const {
+    // The stored width when the box was placed by it, more exact than its pixels.
+    const double placed = TwipsToPixelsF(Width());
+    const double pixels = std::fabs(placed - width()) <= 1 ? placed : width();
+    return pixels / zoom_;
+}
+
+void TextBox::SetPaperScale(double zoom, double paperRatio) {
+    if (!(zoom > 0) || !std::isfinite(zoom)) zoom = 1;
+    if (!(paperRatio > 0) || !std::isfinite(paperRatio)) paperRatio = 0;
+    if (zoom == zoom_ && paperRatio == paperRatio_) return;
+    zoom_ = zoom;
+    paperRatio_ = paperRatio;
+    wrapEditor();
+    update();
+}
+
+namespace {
+
+// A device of `dpi` dots per inch for measuring fonts on.
+QImage deviceOf(int dpi) {
+    QImage image(1, 1, QImage::Format_RGB32);
+    const int perMetre = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    return image;
+}
+
+}  // namespace
+
+double TextBox::paperFontSize(const QFont& design) const {
+    if (fitted_ && fittedFor_ == design && fittedRatio_ == paperRatio_) return fittedSize_;
+    static const QImage canvas = deviceOf(96);
+    static const QImage paper = deviceOf(kPaperDpi);
+    double size = design.pointSizeF();
+    if (paperRatio_ > 0 && size > 0) {
+        // The sample's width on the canvas at the design size, as a share of the paper.
+        const double target = QFontMetrics(design, &canvas).horizontalAdvance(kFontSample) *
+                              kTwipsPerPixel * paperRatio_ * kPaperDpi / 1440.0;
+        QFont f = design;
+        size = FitSampleSize(target, [&](double points) {
+            f.setPointSizeF(points);
+            return QFontMetricsF(f, &paper).horizontalAdvance(kFontSample);
+        });
+    }
+    fitted_ = true;
+    fittedFor_ = design;
+    fittedRatio_ = paperRatio_;
+    fittedSize_ = size;
+    return size;
+}
+
+QStringList TextBox::paragraphLines(const QString& paragraph) const {
+    // Measured as the paper measures: the font at the format's size fitted as the printer
+    // fits it to the sample's share of the paper, on a printer of kPaperDpi, against the
+    // box's width on paper.
+    static const QImage paper = deviceOf(kPaperDpi);
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() / zoom_);
+    f.setPointSizeF(paperFontSize(f));
+    const QFontMetricsF fm(f, &paper);
+    const double width =
+        breakWidth() * kTwipsPerPixel * (paperRatio_ > 0 ? paperRatio_ : 1) * kPaperDpi / 1440.0;
+    QStringList lines = BreakIntoLines(paragraph, width, 0,
+                                       [&](const QString& s) { return fm.horizontalAdvance(s); });
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
 qreal TextBox::layOut(QTextLayout& layout) const {
     const QRectF area = QRectF(contentsRect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    QString text = plain_;
-    text.replace(u'\n', QChar::LineSeparator);
+    // Each line the rule gives ends in a line separator, as the editor's document has them.
+    QStringList lines;
+    for (const QString& paragraph : plain_.split(u'\n')) lines << paragraphLines(paragraph);
     QTextOption option(alignmentOf(alignment_));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setText(text);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setText(lines.join(QChar::LineSeparator));
     layout.setFont(font());
     layout.setTextOption(option);
     layout.beginLayout();
@@ -228,16 +318,96 @@ QStringList TextBox::ShownLines() const {
     keep();
     QStringList lines;
     if (plain_.isEmpty()) return lines;
-    QTextLayout layout;
-    layOut(layout);
-    const QString text = layout.text();
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        QString shown = text.mid(line.textStart(), line.textLength());
-        while (shown.endsWith(QChar::LineSeparator)) shown.chop(1);
-        lines << shown;
-    }
+    for (const QString& paragraph : plain_.split(u'\n')) lines << paragraphLines(paragraph);
     return lines;
+}
+
+void TextBox::wrapEditor() {
+    if (!editor_ || wrapping_) return;
+    wrapping_ = true;
+    QTextDocument* doc = editor_->document();
+    // An undo or redo that stopped at a text whose soft breaks the rule does not give went
+    // only part of the way (breaks put in by a step of their own): it goes on to the step
+    // the breaks were put in for, rather than putting them in again as a new step.
+    const int redo = doc->availableRedoSteps();
+    if (!softBreaksHold()) {
+        if (redo > redoSeen_)
+            while (!softBreaksHold() && doc->isUndoAvailable()) doc->undo();
+        else if (redo < redoSeen_)
+            while (!softBreaksHold() && doc->isRedoAvailable()) doc->redo();
+    }
+    QTextCursor edit(doc);
+    bool editing = false;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString raw = block.text();
+        // Where the block's soft breaks are and where the rule puts them, as offsets into
+        // the block's text without them.
+        QString plain;
+        std::vector<int> have;
+        for (QChar c : raw) {
+            if (c == QChar::LineSeparator)
+                have.push_back(int(plain.size()));
+            else
+                plain += c;
+        }
+        std::vector<int> want;
+        int at = 0;
+        const QStringList lines = paragraphLines(plain);
+        for (int i = 0; i + 1 < lines.size(); ++i) want.push_back(at += int(lines[i].size()));
+        if (have == want) continue;
+        // The changes from the end backwards, so that the offsets before them hold.
+        std::vector<std::pair<int, bool>> changes;  // offset, insert
+        for (int h : have)
+            if (!std::binary_search(want.begin(), want.end(), h)) changes.emplace_back(h, false);
+        for (int w : want)
+            if (!std::binary_search(have.begin(), have.end(), w)) changes.emplace_back(w, true);
+        std::sort(changes.begin(), changes.end());
+        if (!editing) {
+            edit.joinPreviousEditBlock();
+            editing = true;
+        }
+        for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+            const int before =
+                int(std::lower_bound(have.begin(), have.end(), c->first) - have.begin());
+            edit.setPosition(block.position() + c->first + before);
+            if (c->second)
+                edit.insertText(QString(QChar::LineSeparator));
+            else
+                edit.deleteChar();
+        }
+    }
+    if (editing) edit.endEditBlock();
+    redoSeen_ = doc->availableRedoSteps();
+    wrapping_ = false;
+}
+
+bool TextBox::softBreaksHold() const {
+    QTextDocument* doc = editor_->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString raw = block.text();
+        QString plain = raw;
+        plain.remove(QChar::LineSeparator);
+        if (paragraphLines(plain).join(QChar::LineSeparator) != raw) return false;
+    }
+    return true;
+}
+
+int TextBox::EditorPosition(int plainPosition) {
+    QTextEdit* editor = Editor();
+    const QString raw = editor->document()->toRawText();
+    int plain = 0;
+    int i = 0;
+    for (; i < raw.size(); ++i) {
+        if (raw[i] == QChar::LineSeparator) continue;
+        if (plain == plainPosition) break;
+        ++plain;
+    }
+    return i;
+}
+
+QString TextBox::SelectedText() const {
+    if (!editor_) return QString();
+    return TextBoxEditor::WithoutSoftBreaks(editor_->textCursor().selectedText());
 }
 
 QRect TextBox::SpillRect() const {
@@ -297,6 +467,12 @@ void TextBox::paintEvent(QPaintEvent*) {
 void TextBox::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
     if (editor_) editor_->setGeometry(rect());
+    if (e->size().width() != e->oldSize().width()) wrapEditor();
+}
+
+void TextBox::changeEvent(QEvent* e) {
+    QFrame::changeEvent(e);
+    if (e->type() == QEvent::FontChange) wrapEditor();
 }
 
 void TextBox::moveEvent(QMoveEvent* e) {

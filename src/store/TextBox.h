@@ -59,8 +59,20 @@ public:
 
     // The lines the box lays its text out in, as it shows them: those inside the box and
     // those that run past its bottom, which the canvas shows under it (SpillRect), as the
-    // paper prints them there.
+    // paper prints them there. They break where the paper's lines do (platform/LineBreaks.h,
+    // measured in the box's font against its width); the editor shows the same lines, with
+    // a soft break (a line separator, never part of Text()) where a paragraph wraps.
     QStringList ShownLines() const;
+    // How the box measures its lines as the paper does: `zoom` is the canvas's zoom of its
+    // font and width (MainForm::FontScale), `paperRatio` the paper's twips per twip of the
+    // format's design frame (0: the paper keeps the design font size). The lines are then
+    // measured at the size the printer's font is fitted to. 1 and 0 unless set.
+    void SetPaperScale(double zoom, double paperRatio);
+    // The position in the editor's document of a position in the text with "\n" between its
+    // lines (soft breaks skipped); makes the editor.
+    int EditorPosition(int plainPosition);
+    // The editor's selection with "\n" between lines, without soft breaks; empty without one.
+    QString SelectedText() const;
     // Where the lines that run past the bottom show, in the canvas's coordinates; empty when
     // the text stays inside the box. Known once the box has been painted.
     QRect SpillRect() const;
@@ -82,6 +94,8 @@ protected:
     void ApplyForeColor() override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // A new font breaks the editor's lines again.
+    void changeEvent(QEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -103,9 +117,24 @@ private:
     void keep() const;
     // The mouse events of a press the box itself received go on to the editor.
     void passMouse(QMouseEvent* e);
-    // The text laid out as the editor lays out its document (the same margin, wrapping and
-    // alignment, one line after the other without leading), every line of it, in the box's
-    // coordinates; the bottom of its last line.
+    // The width the lines are broken against: the box's, as the paper breaks against the
+    // box's width.
+    double breakWidth() const;
+    // The resolution of the printer the lines are measured for: the PDF file printer's, and
+    // what a printer at its best resolution commonly has.
+    static constexpr int kPaperDpi = 1200;
+    // The size the printer's font takes for the box's font at its design size (`design`).
+    double paperFontSize(const QFont& design) const;
+    // One paragraph (no line break in it) broken into lines; an empty one is one empty line.
+    QStringList paragraphLines(const QString& paragraph) const;
+    // Puts the editor's soft breaks where the rule breaks each paragraph, within the last
+    // edit for undo; a document already so broken is left alone.
+    void wrapEditor();
+    // Whether every soft break of the editor stands where the rule puts one.
+    bool softBreaksHold() const;
+    // The text laid out as the editor lays out its document (the same margin, line breaks
+    // and alignment, one line after the other without leading), every line of it, in the
+    // box's coordinates; the bottom of its last line.
     qreal layOut(QTextLayout& layout) const;
     // The part of the text below the box changed: the canvas shows it from now on.
     void noteSpill(const QRect& spill);
@@ -117,6 +146,16 @@ private:
     mutable QString plain_;
     mutable QString text_;
     mutable bool textKept_ = true;
+    bool wrapping_ = false;
+    bool wrapQueued_ = false;
+    int redoSeen_ = 0;  // the editor's redo steps after its last wrapping
+    double zoom_ = 1;
+    double paperRatio_ = 0;
+    // The printer font size last fitted, and the design font and paper it was fitted for.
+    mutable bool fitted_ = false;
+    mutable QFont fittedFor_;
+    mutable double fittedRatio_ = 0;
+    mutable double fittedSize_ = 0;
     int alignment_ = 0;
     int borderStyle_ = 1;
     bool locked_ = false;

@@ -4,6 +4,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "store/BoxTabRing.h"
 #include "store/TextBox.h"
@@ -16,7 +18,8 @@ TextBoxEditor::TextBoxEditor(TextBox* box) : QTextEdit(box), box_(box) {
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QTextEdit::WidgetWidth);
+    setLineWrapMode(QTextEdit::WidgetWidth);  // the width the lines are aligned in
+    setWordWrapMode(QTextOption::NoWrap);     // the box breaks the lines
     document()->setDocumentMargin(TextBox::kMargin);
     setFrameShape(box->frameShape());
     setLineWidth(1);
@@ -49,6 +52,18 @@ void TextBoxEditor::HandleBoxMouse(QMouseEvent* e) {
     e->setAccepted(here.isAccepted());
 }
 
+QString TextBoxEditor::WithoutSoftBreaks(QString text) {
+    text.remove(QChar::LineSeparator);
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0xA0)
+            c = u' ';
+        else if (u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+            c = u'\n';
+    }
+    return text;
+}
+
 void TextBoxEditor::keyPressEvent(QKeyEvent* e) {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     // A tab never goes into a value (Ctrl+Tab would type one); Enter types nothing in a
@@ -57,7 +72,30 @@ void TextBoxEditor::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // Backspace and Delete at a soft break take the character beyond it: the break itself
+    // would only come back.
+    const bool back = e->matches(QKeySequence::Backspace) ||
+                      (e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier);
+    const bool forward = e->matches(QKeySequence::Delete);
+    QTextCursor c = textCursor();
+    if ((back || forward) && !c.hasSelection()) {
+        QTextDocument* doc = document();
+        const int at = c.position();
+        if (back && at > 0 && doc->characterAt(at - 1) == QChar::LineSeparator) {
+            c.setPosition(at - 1);
+            setTextCursor(c);
+        } else if (forward && doc->characterAt(at) == QChar::LineSeparator) {
+            c.setPosition(at + 1);
+            setTextCursor(c);
+        }
+    }
     QTextEdit::keyPressEvent(e);
+}
+
+QMimeData* TextBoxEditor::createMimeDataFromSelection() const {
+    auto* data = new QMimeData;
+    data->setText(WithoutSoftBreaks(textCursor().selectedText()));
+    return data;
 }
 
 void TextBoxEditor::focusOutEvent(QFocusEvent* e) {
@@ -78,6 +116,7 @@ void TextBoxEditor::insertFromMimeData(const QMimeData* source) {
     if (!source || !source->hasText()) return QTextEdit::insertFromMimeData(source);
     QString t = source->text();
     t.replace(u'\t', u' ');
+    t.replace(QChar::LineSeparator, u'\n');  // a separator in the document is a soft break
     if (!box_->HoldsSeveralLines()) {
         t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         t.replace(u'\r', u' ');

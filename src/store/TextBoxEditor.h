@@ -6,6 +6,11 @@
 // canvas and never type; Enter starts a new line only in a box high enough for two lines;
 // pasted text keeps no tab, and no line break in a box of one line. A box that is not being
 // edited shows its text from the first line.
+//
+// The editor does not wrap by itself: the box puts a soft break (a line separator) where its
+// line rule breaks a paragraph, as the paper breaks it. The soft breaks are for showing only:
+// the box's text, a copy and a selection read without them, and Backspace and Delete pass
+// over them to the character beyond.
 
 #include <QTextEdit>
 
@@ -24,6 +29,9 @@ public:
     void HandleBoxMouse(QMouseEvent* e);
     // Scrolls the text back to its first line.
     void ShowFirstLine();
+    // A text of the document (a block, the raw text, a selection) as the box's text: soft
+    // breaks left out, paragraph breaks as "\n", a no-break space as a space.
+    static QString WithoutSoftBreaks(QString text);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -32,6 +40,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     TextBox* box_;

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <functional>
 
 #include "store/TextBox.h"
@@ -187,6 +192,106 @@ TEST(TextBoxText, FollowsEveryChangeBeforeAndAfterTheEditorIsMade) {
         EXPECT_EQ(box.Text(), step.text);
         EXPECT_EQ(box.Text(), step.text);
     }
+}
+
+// The lines the editor's document shows, soft breaks left out.
+QStringList editorLines(TextBox& box) {
+    QCoreApplication::processEvents();  // the editor breaks its lines once a change is over
+    QTextDocument* doc = box.Editor()->document();
+    doc->documentLayout()->documentSize();  // laid out to the end
+    QStringList lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString text = block.text().mid(line.textStart(), line.textLength());
+            text.remove(QChar::LineSeparator);
+            lines << text;
+        }
+    }
+    return lines;
+}
+
+// A long text in a narrow box: the editor shows the lines the box shows (and the paper
+// prints) after every edit, and editing across a wrapped line's end takes real characters.
+TEST(TextBoxLines, TheEditorShowsTheBoxsLinesThroughEditsUndoAndResizing) {
+    QWidget canvas;
+    canvas.resize(300, 200);
+    auto* box = new TextBox(&canvas);
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSize(9);
+    box->SetFont(f);
+    box->setGeometry(0, 0, 120, 60);
+    canvas.show();
+    const QString text =
+        QStringLiteral("北京市朝阳区建国路88号 SOHO现代城 A座 1203 室 收\r\n第二段");
+    box->SetText(text);
+    const QStringList shown = box->ShownLines();
+    ASSERT_GT(shown.size(), 3);
+    EXPECT_EQ(shown.join(""), QString(text).remove("\r\n"));
+    EXPECT_EQ(editorLines(*box), shown);
+    EXPECT_EQ(box->Text(), text);
+
+    // Backspace at the start of the second line takes the first line's last character.
+    QTextEdit* editor = box->Editor();
+    QTextCursor c = editor->textCursor();
+    c.setPosition(int(shown[0].size()) + 1);  // past the soft break
+    editor->setTextCursor(c);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QString expected = text;
+    expected.remove(shown[0].size() - 1, 1);
+    EXPECT_EQ(box->Text(), expected);
+    EXPECT_EQ(editorLines(*box), box->ShownLines());
+    // Delete at the end of a line takes the next line's first character.
+    const QStringList now = box->ShownLines();
+    c = editor->textCursor();
+    c.setPosition(int(now[0].size()));
+    editor->setTextCursor(c);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QString deleted = expected;
+    deleted.remove(now[0].size(), 1);
+    EXPECT_EQ(box->Text(), deleted);
+    EXPECT_EQ(editorLines(*box), box->ShownLines());
+
+    // Typed, then undone step by step: the lines follow each step, back to the text set.
+    QTest::keyClicks(editor, QStringLiteral("Tel. 021-58881234"));
+    EXPECT_EQ(editorLines(*box), box->ShownLines());
+    const QString typed = box->Text();
+    for (int step = 0; step < 40 && editor->document()->isUndoAvailable(); ++step) {
+        editor->undo();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editorLines(*box), box->ShownLines()) << step;
+    }
+    EXPECT_EQ(box->Text().toStdString(), text.toStdString());
+    EXPECT_EQ(editorLines(*box), shown);
+    // Redone to the end, and undone again, past every step of soft breaks.
+    for (int step = 0; step < 40 && editor->document()->isRedoAvailable(); ++step) {
+        editor->redo();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editorLines(*box), box->ShownLines()) << step;
+    }
+    EXPECT_EQ(box->Text(), typed);
+    while (editor->document()->isUndoAvailable()) {
+        editor->undo();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(box->Text(), text);
+
+    // Narrower and in a larger font, the editor breaks again with the box.
+    box->resize(80, 60);
+    EXPECT_GT(box->ShownLines().size(), shown.size());
+    EXPECT_EQ(editorLines(*box), box->ShownLines());
+    f.setPointSize(12);
+    box->SetFont(f);
+    EXPECT_EQ(editorLines(*box), box->ShownLines());
+    EXPECT_EQ(box->Text(), text);
+
+    // A copy of everything has the text's own line breaks only.
+    editor->selectAll();
+    EXPECT_EQ(box->SelectedText(), QString(text).replace("\r\n", "\n"));
+    editor->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              QString(text).replace("\r\n", "\n").toStdString());
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Where a box's text breaks into lines: the one rule the paper prints by and the canvas and a
+// box's editor show by. Each caller measures in its own unit (printer twips, screen pixels);
+// the breaks are the same wherever the widths keep the same proportions.
+//
+// The rule: paragraphs at CR LF; within one, lines broken between tokens (a run of ASCII
+// letters, digits and "-_" ending at, and with, its first ".,;", any other single character,
+// so CJK text breaks anywhere); a line takes the next token while it is narrower than the
+// width and the token does not make it wider than that; a token wider than the width stays
+// whole on a line of its own. Characters stand `spacing` apart beyond their own widths.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace bw {
+
+// Twelve full-width characters: the sample on which design and printer font sizes are
+// compared, so that a text takes the same share of its box on the canvas and on paper.
+inline const QString kFontSample = QStringLiteral("壹贰叁肆伍陆柒捌玖拾佰仟");
+
+// The width of a text in the caller's unit.
+using TextWidthFn = std::function<double(const QString&)>;
+
+// The lines of `text` for a box `width` wide; none for an empty text, an empty line for an
+// empty paragraph.
+QStringList BreakIntoLines(const QString& text, double width, double spacing,
+                           const TextWidthFn& measure);
+
+// The font size at which the sample is `target` wide, found in the steps the paper's printer
+// fit takes: from 10.5 points in coarse steps, halved at each crossing, then in tenths until
+// the width crosses the target. `sampleWidthAt` measures the sample at a size (sizes are
+// single precision, as the printer takes them).
+double FitSampleSize(double target, const std::function<double(double)>& sampleWidthAt);
+
+// ASCII letters and digits and "-", "_", ".", ",", ";".
+bool IsWordCharacter(QChar c);
+// The length of the token that starts at `start` (0-based) of the text; 0 past its end.
+qsizetype TokenLength(const QString& text, qsizetype start);
+
+}  // namespace bw
