@@ -458,6 +458,31 @@ protected:
     QString Unknown(const QString& cause) const {
         return "打印任务已交给打印机“" + own.Queue() + "”，但" + cause + "，不知道它是否收到了，";
     }
+    // While the printer waits on the scheduler (from 300 ms after the fault struck), the window
+    // is asked to begin another document on it and to switch to the PDF file printer; both must
+    // be refused, so that nothing takes the printer from under its wait.
+    class Meddling {
+    public:
+        explicit Meddling(const EventGaps& gaps) {
+            timer_.setInterval(50);
+            QObject::connect(&timer_, &QTimer::timeout, [this, &gaps] {
+                if (asked_ || gaps.SinceStrike() < 300) return;
+                asked_ = true;
+                started_ = CurrentPrinter().StartDoc();
+                switched_ = SelectPrinter(kPdfPrinterName);
+            });
+            timer_.start();
+        }
+        void ExpectRefused() const {
+            EXPECT_TRUE(asked_);
+            EXPECT_FALSE(started_);
+            EXPECT_FALSE(switched_);
+        }
+
+    private:
+        QTimer timer_;
+        bool asked_ = false, started_ = true, switched_ = true;
+    };
 
     PrivateScheduler own;
 };
@@ -499,26 +524,14 @@ TEST_F(Faults, ASchedulerStoppedAtTheCreateNeitherFreezesTheWindowNorCountsTheBi
     EventGaps gaps;
     QElapsedTimer clock;
     clock.start();
-    // What the window may be asked meanwhile leaves the printer to its job.
-    bool started = true, switched = true, asked = false;
-    QTimer meanwhile;
-    meanwhile.setInterval(50);
-    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
-        if (asked || gaps.SinceStrike() < 300) return;
-        asked = true;
-        started = CurrentPrinter().StartDoc();
-        switched = SelectPrinter(kPdfPrinterName);
-    });
-    meanwhile.start();
+    const Meddling meanwhile(gaps);
     EXPECT_FALSE(PrintWith(BreakingScheduler::At::Create, [&] {
         gaps.Strike();
         own.Signal(SIGSTOP);
     }));
     EXPECT_LT(gaps.Stop(), 1000);
     EXPECT_LT(clock.elapsed(), 15'000);
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(started);
-    EXPECT_FALSE(switched);
+    meanwhile.ExpectRefused();
     EXPECT_EQ(CurrentPrinter().DeviceName(), own.Queue());
     EXPECT_EQ(answers.lastMessage(), "打印任务没有交到打印机“" + own.Queue() +
                                          "”：打印服务没有应答，单据没有打印，也没有记入历史记录！");
@@ -710,24 +723,12 @@ TEST_F(Faults, AFirstPrintOnASystemPrinterOfAStoppedServiceIsToldInTime) {
         gaps.Strike();
         own.Signal(SIGSTOP);
     });
-    // What the window may be asked while the printer waits leaves the printer to its wait.
-    bool started = true, switched = true, asked = false;
-    QTimer meanwhile;
-    meanwhile.setInterval(50);
-    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
-        if (asked || gaps.SinceStrike() < 300) return;
-        asked = true;
-        started = CurrentPrinter().StartDoc();
-        switched = SelectPrinter(kPdfPrinterName);
-    });
-    meanwhile.start();
+    const Meddling meanwhile(gaps);
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(PrintBill(true, true));
     cupsSetServer(nullptr);
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(started);
-    EXPECT_FALSE(switched);
+    meanwhile.ExpectRefused();
     EXPECT_EQ(CurrentPrinter().DeviceName(), own.Queue());
     EXPECT_EQ(ChosenItem, own.Queue());
     EXPECT_LT(gaps.Stop(), 1000);
