@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStringList>
 
 #include "common/Globals.h"
 #include "filling/NewBill.h"
@@ -36,8 +37,8 @@ bool PrintLabelPage(long long page) {
     return PrintLabelPage(CurrentPrinter(), page);
 }
 
-bool PrintLabelPage(Printer& printer, long long page, QString* stoppedAt) {
-    return PrintLabelPages(printer, page, page, {}, stoppedAt);
+bool PrintLabelPage(Printer& printer, long long page, QString* account) {
+    return PrintLabelPages(printer, page, page, {}, account);
 }
 
 QString LabelCountProblem() {
@@ -155,13 +156,12 @@ public:
     }
     // After the command failed: the pages whose paper did not go out are taken back. On the
     // PDF file printer none did; on a system printer the pages before the last recorded one
-    // did, and that one when `lastOut` (a copy of it went out).
-    void TakeBackUnprinted(bool lastOut) {
-        if (pages_.empty()) return;
-        if (printer_.IsPdfFile())
-            takeBack(0);
-        else if (!lastOut)
-            takeBack(pages_.size() - 1);
+    // did, and that one when `lastOut` (a copy of it went out). False when they could not be
+    // taken back: their numbers stay used.
+    bool TakeBackUnprinted(bool lastOut) {
+        if (pages_.empty()) return true;
+        if (printer_.IsPdfFile()) return takeBack(0);
+        return lastOut || takeBack(pages_.size() - 1);
     }
     QString Cause() const { return cause_; }
     // The first and last bill number of the last page kept; {0, 0} when none.
@@ -170,9 +170,11 @@ public:
     }
 
 private:
-    void takeBack(size_t from) {
+    bool takeBack(size_t from) {
         // Numbers that cannot be taken back stay used: they are never printed again.
-        if (DeleteBills(format_, pages_[from].first, pages_.back().second)) pages_.resize(from);
+        if (!DeleteBills(format_, pages_[from].first, pages_.back().second)) return false;
+        pages_.resize(from);
+        return true;
     }
 
     Printer& printer_;
@@ -198,11 +200,25 @@ void TellLabelsNotRecorded(const QString& cause, long long page, size_t printed)
                 dlg::OkOnly | dlg::Exclamation);
 }
 
+// The page and copy of a label command's document `n` (from 1), as the clerk counts them.
+struct LabelPlace {
+    long long page;
+    int copy;
+    LabelPlace(const LabelStop& stop, int n)
+        : page(stop.first + (n - 1) / stop.copies), copy((n - 1) % stop.copies + 1) {}
+    // "第2页标签", with "的第2份" when the page prints in copies.
+    QString Text(int copies) const {
+        QString text = QStringLiteral("第%1页标签").arg(page);
+        if (copies > 1) text += QStringLiteral("的第%1份").arg(copy);
+        return text;
+    }
+};
+
 // Where the labels stopped when the print service never answered for the last copy sent:
-// that copy may not have printed (`at` "停在第n页标签…"), nothing after it did, the numbers
-// of its page stay in the history, and it can be printed again.
+// that copy may not have printed (`at` "第n页标签…"), nothing after it did, the numbers of its
+// page stay in the history, and it can be printed again.
 QString MaybeOutText(const QString& at, bool more, std::pair<int, int> numbers) {
-    QString text = at.mid(2) + QStringLiteral("可能没有打印出来");
+    QString text = at + QStringLiteral("可能没有打印出来");
     if (more) text += QStringLiteral("，其后的标签没有打印");
     text += QStringLiteral("。");
     if (numbers.first > 0) {
@@ -216,20 +232,49 @@ QString MaybeOutText(const QString& at, bool more, std::pair<int, int> numbers) 
 
 }  // namespace
 
+QString LabelStopText(const LabelStop& stop) {
+    const QString history = !stop.numbered   ? QString()
+                            : stop.takenBack ? QStringLiteral("，也没有记入历史记录")
+                                             : QStringLiteral("，但编号已记入历史记录，不会再用");
+    if (stop.pdf || stop.document < 1) {
+        // The PDF file printer's one file, or nothing known of where the printer stopped.
+        QString text;
+        if (stop.document > 0)
+            text = QStringLiteral("停在") + LabelPlace(stop, stop.document).Text(stop.copies) +
+                   QStringLiteral("，");
+        return text +
+               (stop.pdf ? QStringLiteral("标签都没有打印") : QStringLiteral("标签没有打印完")) +
+               history + QStringLiteral("！");
+    }
+    const LabelPlace at(stop, stop.document);
+    const bool more = at.page < stop.last || (at.copy > 1 && at.copy < stop.copies);
+    const QString after = more ? QStringLiteral("及以后的标签") : QString();
+    QString text;
+    if (at.copy == 1)
+        text = QStringLiteral("第%1页").arg(at.page) + (more ? after : QStringLiteral("标签")) +
+               QStringLiteral("没有打印") + history + QStringLiteral("！");
+    else
+        text = at.Text(stop.copies) + after + QStringLiteral("没有打印！");
+    // What went out before it: the pages before, each in all its copies, and the copies of
+    // this page before the one that did not.
+    QStringList out;
+    if (at.page - 1 > stop.first)
+        out << QStringLiteral("第%1至第%2页标签").arg(stop.first).arg(at.page - 1);
+    else if (at.page > stop.first)
+        out << QStringLiteral("第%1页标签").arg(stop.first);
+    if (at.copy > 1) out << QStringLiteral("第%1页标签的%2份").arg(at.page).arg(at.copy - 1);
+    if (!out.isEmpty())
+        text += out.join(QStringLiteral("和")) + QStringLiteral("已经打印") +
+                (stop.numbered ? QStringLiteral("并记入历史记录") : QString()) +
+                QStringLiteral("。");
+    return text;
+}
+
 bool PrintLabelPages(Printer& printer, long long first, long long last,
-                     const std::function<bool(long long)>& show, QString* stoppedAt) {
+                     const std::function<bool(long long)>& show, QString* account) {
     const int rows = CInt(LabelSetting(1)), cols = CInt(LabelSetting(0));
     if (rows < 1 || rows > kPrintMaxRows || cols < 1 || cols > kPrintMaxCols) return true;
     const int copies = std::max(1, int(PrintCopies));
-    // Document n of the command is a copy of a page: where it stopped, as the user counts.
-    auto where = [&](int n) {
-        if (!stoppedAt || n < 1) return;
-        *stoppedAt = QStringLiteral("停在第") + QString::number(first + (n - 1) / copies + 1) +
-                     QStringLiteral("页标签");
-        if (copies > 1)
-            *stoppedAt += QStringLiteral("的第") + QString::number((n - 1) % copies + 1) +
-                          QStringLiteral("份");
-    };
     // The labels of every page are filled first; a barcode that would not carry its text
     // refuses them all, and text that runs out of its box is asked about, before anything
     // goes to the printer.
@@ -256,7 +301,20 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
     const KeepPaper keep(printer);
     // Pictures that cannot be read are named once, after the pages went out.
     TellUnreadPictures unread;
-    LabelRecords records(printer, !UnfilledRunningNumberBoxes(*MF().MSF[1]).empty());
+    const bool numbered = !UnfilledRunningNumberBoxes(*MF().MSF[1]).empty();
+    LabelRecords records(printer, numbered);
+    // Document n of the command is a copy of a page; where the printer stopped, and what the
+    // clerk is told of it.
+    LabelStop stop{.first = first + 1,
+                   .last = last + 1,
+                   .copies = copies,
+                   .pdf = printer.IsPdfFile(),
+                   .numbered = numbered};
+    auto stopped = [&](int n, bool takenBack) {
+        stop.document = n;
+        stop.takenBack = takenBack;
+        if (account) *account = LabelStopText(stop);
+    };
     // Every copy of every page is a document; the PDF file printer makes them one file.
     PrintCommand command(printer);
     int document = 0;
@@ -274,28 +332,26 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
             SetupLabelPrinter(printer);
             if (!printer.StartDoc()) {
                 printer.KillDoc();
-                where(document);
-                records.TakeBackUnprinted(copy > 1);
+                stopped(document, records.TakeBackUnprinted(copy > 1));
                 return false;
             }
             printer.Painter().setBackgroundMode(Qt::TransparentMode);
             PrintSheet(printer, sheet, unread.Notes());
             if (LabelOptionTicked(6)) PrintLabelOutlines(printer, rows, cols);
             if (!FinishDocWithProgress(printer)) {
-                where(document);
                 // A page the print service never answered for may still print: its numbers
                 // stay used.
-                records.TakeBackUnprinted(copy > 1 || printer.DeliveryUnknown());
-                if (printer.DeliveryUnknown() && stoppedAt)
-                    *stoppedAt =
-                        MaybeOutText(*stoppedAt, page < last || copy < copies, records.LastPage());
+                const bool unknown = printer.DeliveryUnknown();
+                stopped(document, records.TakeBackUnprinted(copy > 1 || unknown));
+                if (unknown && account)
+                    *account = MaybeOutText(LabelPlace(stop, document).Text(copies),
+                                            page < last || copy < copies, records.LastPage());
                 return false;
             }
         }
     }
     if (command.End()) return true;
-    where(printer.StoppedAtDocument());
-    records.TakeBackUnprinted(true);
+    stopped(printer.StoppedAtDocument(), records.TakeBackUnprinted(true));
     return false;
 }
 

@@ -34,14 +34,13 @@ class Printer;
 // number in the batch and the box ("第2条记录的标签中“编号”的条码…，标签都没有打印！"), and
 // true is given. A picture file of a label that is there but cannot be read leaves its spot
 // blank, and once the pages went out one message names such files with their causes
-// (UnreadPictures). False only when the printer could not take the job; then
-// `stoppedAt` (when given) tells the page and copy where it stopped, "停在第n页标签…", or ""
-// when every page was printed but the file could not be finished. When the print service
-// never answered for the copy sent last (Printer::DeliveryUnknown), `stoppedAt` is the whole
-// account instead: "第n页标签可能没有打印出来，其后的标签没有打印。这一页的第3至第4号已记入
-// 历史记录，编号不会再用；如果没有打印出来，可以重新打印这一页！". The printer's paper is
-// put back afterwards.
-bool PrintLabelPage(Printer& printer, long long page, QString* stoppedAt = nullptr);
+// (UnreadPictures). False only when the printer could not take the job; then `account`
+// (when given) tells the clerk, after the cause, what of the command printed and stays in the
+// history (LabelStopText). When the print service never answered for the copy sent last
+// (Printer::DeliveryUnknown), that copy may yet print: "第n页标签可能没有打印出来，其后的标签
+// 没有打印。这一页的第3至第4号已记入历史记录，编号不会再用；如果没有打印出来，可以重新打印这
+// 一页！". The printer's paper is put back afterwards.
+bool PrintLabelPage(Printer& printer, long long page, QString* account = nullptr);
 // Why the label sheet's counts cannot be printed: the setting named with its text and the
 // range the print takes ("横向数量“150”不在1～100之间"); "" when both are within it.
 QString LabelCountProblem();
@@ -50,7 +49,23 @@ bool PrintLabelPage(long long page);  // on the current printer
 // with the page before it prints (the preview follows); when `show` answers false the
 // command ends there, the pages before it printed. Failure as PrintLabelPage.
 bool PrintLabelPages(Printer& printer, long long first, long long last,
-                     const std::function<bool(long long)>& show, QString* stoppedAt = nullptr);
+                     const std::function<bool(long long)>& show, QString* account = nullptr);
+
+// Where a label command stopped that the printer did not take whole, pages and copies counted
+// from 1 as the clerk counts them.
+struct LabelStop {
+    long long first = 1, last = 1;  // the command's pages
+    int copies = 1;                 // of each page
+    int document = 0;       // the copy that did not go out, counted over the command; 0 unknown
+    bool pdf = false;       // the PDF file printer: the command is one file, nothing of it printed
+    bool numbered = false;  // the labels are recorded in the history
+    bool takenBack = true;  // the pages that did not go out are out of the history again
+};
+// What the clerk is told after the cause: which page (and copy) and what after it did not
+// print, and whether that page stays out of the history; then which pages before it printed
+// (and are recorded). "第2页及以后的标签没有打印，也没有记入历史记录！第1页标签已经打印并记入
+// 历史记录。" The PDF file printer: "停在第2页标签，标签都没有打印！".
+QString LabelStopText(const LabelStop& stop);
 
 // Prepares the printer for a copy: the label sheet's paper (the PDF file printer: A4,
 // landscape when TagDir is ticked, or the label area's size when larger; a system printer:

@@ -36,15 +36,11 @@ void ShowIndicator() {
     if (mf.PPS && mf.HS1) mf.PPS->setText(LabelPageIndicator(mf.HS1->value(), lastPage));
 }
 
-// Why the printer did not take the job (JobFailure) and where the printing stopped.
-void TellJobFailed(const Printer& printer, const QString& stoppedAt) {
-    QString text = JobFailure(printer);
-    if (!stoppedAt.isEmpty()) text += QStringLiteral("，") + stoppedAt;
-    // A page the print service never answered for: the account is whole already.
-    if (!printer.DeliveryUnknown() || stoppedAt.isEmpty())
-        text += printer.IsPdfFile() ? QStringLiteral("，标签都没有打印！")
-                                    : QStringLiteral("，标签没有打印完！");
-    dlg::MsgBox(text, dlg::OkOnly | dlg::Exclamation);
+// Why the printer did not take the job (JobFailure), and what of the labels printed and stays
+// in the history (the account PrintLabelPages gave).
+void TellJobFailed(const Printer& printer, const QString& account) {
+    dlg::MsgBox(JobFailure(printer) + QStringLiteral("，") + account,
+                dlg::OkOnly | dlg::Exclamation);
 }
 
 }  // namespace
@@ -112,10 +108,9 @@ void CB_Click(int index) {
     if (ChoosePrinter(true).isEmpty()) return;
     Printer& printer = CurrentPrinter();
     printer.SetDocName(mf.CurrentFormat());
-    QString stoppedAt;
+    QString account;
     if (index == 14) {
-        if (!PrintLabelPage(printer, mf.HS1->value(), &stoppedAt))
-            TellJobFailed(printer, stoppedAt);
+        if (!PrintLabelPage(printer, mf.HS1->value(), &account)) TellJobFailed(printer, account);
         return;
     }
     // Without labels there is no page to print.
@@ -138,9 +133,9 @@ void CB_Click(int index) {
             QApplication::processEvents();
             return true;
         },
-        &stoppedAt);
+        &account);
     if (!printed) {
-        TellJobFailed(printer, stoppedAt);
+        TellJobFailed(printer, account);
     } else if (stoppedAfter >= 0) {
         // Pages as the clerk counts them, from 1.
         dlg::MsgBox(RunStoppedText(stoppedAfter + 1, stoppedAfter + 2, last + 1,

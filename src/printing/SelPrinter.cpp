@@ -212,9 +212,13 @@ void SelPrinter::FillPrinterList() {
             QStringLiteral("打印机“%1”已不在打印服务中，请选择其他打印机。").arg(lost));
         PrinterState->show();
     }
-    if (!silent.isEmpty())
-        dlg::MsgBox(silent + QStringLiteral("，列表中没有系统的打印机，只能打印到PDF文件！"),
-                    dlg::OkOnly | dlg::Exclamation);
+    // A print service out of reach or silent is said beneath the list, not in a message box
+    // that a clerk who prints only to PDF files would meet at every print.
+    if (!silent.isEmpty()) {
+        PrinterState->setText(silent +
+                              QStringLiteral("，列表中没有系统的打印机，只能打印到PDF文件！"));
+        PrinterState->show();
+    }
 }
 
 void SelPrinter::ShowPrinterState() {

@@ -1,18 +1,18 @@
 #pragma once
-// The printer choice dialog: the printers to pick from (the system's and the PDF file
-// printer, the last one chosen preselected; a printer that is paused or stopped named so
-// beneath the list), the number of copies, and for the PDF file printer the file to write (the
-// folder used last offered again; a folder that does not exist refused before anything is
-// printed). OK makes the chosen printer the current one, remembers it, and tests that it can
-// take a job without printing anything; the answer is left in ChosenItem: the printer's name,
-// or "" when cancelled or when the printer is not ready. A printer that left the print
-// service after the list was filled is named, and the choice offered again; no other printer
-// takes its place. The keyboard works it as any dialog: Tab visits every control, Enter is
-// 确定, Esc 取消, and Space or F4 opens the list. Every question to the print service (the
-// list, a printer's state, the test at OK) waits at most the service's bound while the window
-// serves its events: the list reads "正在查询打印机……" and 确定 does nothing until it is
-// filled, 确定 pressed during another question acts once it is answered, and 取消 or Esc
-// gives the wait up and closes the dialog.
+// The printer choice dialog: the printers to pick from (the system's and the PDF file printer, the
+// last one chosen preselected; a printer that is paused or stopped, or a print service out of
+// reach, named so beneath the list), the number of copies, and for the PDF file printer the file
+// to write (the folder used last offered again; a folder that does not exist refused before
+// anything is printed). OK makes the chosen printer the current one, remembers it, and tests that
+// it can take a job without printing anything; the answer is left in ChosenItem: the printer's
+// name, or "" when cancelled or when the printer is not ready. A printer that left the print
+// service after the list was filled is named, and the choice offered again; no other printer takes
+// its place. The keyboard works it as any dialog: Tab visits every control, Enter is 确定, Esc
+// 取消, and Space or F4 opens the list. Every question to the print service (the list, a printer's
+// state, the test at OK) waits at most the service's bound while the window serves its events: the
+// list reads "正在查询打印机……" and 确定 does nothing until it is filled, 确定 pressed during
+// another question acts once it is answered, and 取消 or Esc gives the wait up and closes the
+// dialog.
 
 #include <QDialog>
 #include <QPointer>
@@ -41,8 +41,10 @@ public:
     QLabel* PdfLabel;  // the PDF file printer's file
     QLineEdit* PdfFile;
     QPushButton* PdfBrowse;
-    QLabel* PrinterState;  // why the printer picked cannot print now (paused, stopped); hidden else
-    QPushButton* COM[2];   // OK, Cancel
+    // Why the printer picked cannot print now (paused, stopped), or why the list holds only
+    // the PDF file printer (the print service out of reach or silent); hidden else.
+    QLabel* PrinterState;
+    QPushButton* COM[2];  // OK, Cancel
 
     // Clears the answer, centres the window and shows the copies count.
     void Form_Load();
@@ -51,7 +53,9 @@ public:
     // is disabled meanwhile). The current printer
     // is listed even when the system does not list it, unless it is a system printer that left
     // the print service; a remembered or current printer that is not listed is named beneath
-    // the list as gone.
+    // the list as gone. A print service that cannot be reached or does not answer leaves the
+    // PDF file printer alone in the list, and the cause beneath it
+    // ("无法连接打印服务，列表中没有系统的打印机，只能打印到PDF文件！"); no message box.
     void FillPrinterList();
     // The copies box: more than 1 rounds to the nearest whole number (at most 999); anything
     // else is 1.

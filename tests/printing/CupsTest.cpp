@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -126,6 +127,38 @@ protected:
     static bool RemoveQueue(const QString& name) {
         return Lpadmin({"-x", name}) && !PrinterNames().contains(name);
     }
+    // A queue of the test's own that takes the label pages before `page` (as HS1 counts) and
+    // is set to refuse jobs (reason "维修中") as that page is shown, as an administrator stops a
+    // queue in the middle of a command; "" when the scheduler would not add it. The queue is
+    // stopped once the jobs it took are done, whose end would replace the reason.
+    QString QueueRefusingFromPage(int page) {
+        // Tests started side by side may start in the same millisecond.
+        const QString name = AddQueue(QStringLiteral("bellweft-refusing-from-%1-%2-%3")
+                                          .arg(page)
+                                          .arg(QDateTime::currentMSecsSinceEpoch())
+                                          .arg(QCoreApplication::applicationPid()));
+        if (name.isEmpty()) return name;
+        added_ << name;
+        QObject::connect(MF().HS1, &QScrollBar::valueChanged, &watches_, [name, page](int shown) {
+            if (shown != page) return;
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 60'000 && !Lpstat({"-o", name}).isEmpty()) QThread::msleep(50);
+            QProcess::execute("cupsreject", {"-r", "维修中", name});
+        });
+        return name;
+    }
+    void TearDown() override {
+        for (const QString& name : added_) Lpadmin({"-x", name});
+        LabelFixture::TearDown();
+    }
+    // What lpstat says, given half a minute.
+    static QString Lpstat(const QStringList& arguments) {
+        QProcess lpstat;
+        lpstat.start("lpstat", arguments);
+        lpstat.waitForFinished(30'000);
+        return QString::fromUtf8(lpstat.readAllStandardOutput()).trimmed();
+    }
     // The scheduler's administration tool, given half a minute.
     static bool Lpadmin(const QStringList& arguments) {
         QProcess lpadmin;
@@ -168,6 +201,10 @@ protected:
     }
 
     QString queue, dir, format;
+
+private:
+    QStringList added_;
+    QObject watches_;
 };
 
 TEST_F(Spooler, ABillArrivesAtTheQueueOnPaperOfItsOwnSize) {
@@ -241,12 +278,30 @@ TEST_F(Spooler, ARefusedCalibrationSheetOrLabelPageIsTold) {
     Margin::Current()->Comm_Click(1);
 
     BuildLabelPage();
-    Batch({"甲", "乙"});
-    SetSheet(2, 1, 200, 50);
+    Batch({"甲", "乙", "丙", "丁", "戊"});
+    SetSheet(2, 1, 200, 50);  // three pages
     Choose(refusing);
     CB_Click(14);
-    EXPECT_EQ(answers.lastMessage(), told + "，停在第1页标签，标签没有打印完！");
+    EXPECT_EQ(answers.lastMessage(), told + "，第1页标签没有打印！");
     EXPECT_EQ(answers.messages().size(), 3);
+
+    // A queue that refuses from the second page on: the first page printed, and is the only
+    // job.
+    const QString later = QueueRefusingFromPage(1);
+    ASSERT_FALSE(later.isEmpty()) << SchedulerReport(dir);
+    Choose(later);
+    CB_Click(15);
+    EXPECT_EQ(answers.lastMessage(),
+              "打印机“" + later +
+                  "”拒绝了打印任务：打印机已设为不接受打印任务（维修中），第2页及以后的标签没有"
+                  "打印！第1页标签已经打印。");
+    EXPECT_EQ(answers.messages().size(), 4);
+    const QString job = WaitForJob(dir, format, 120);
+    ASSERT_FALSE(job.isEmpty()) << SchedulerReport(dir);
+    const auto pages = ReadPdf(job + ".data");
+    EXPECT_NE(FindWord(pages, "乙"), nullptr);
+    EXPECT_EQ(FindWord(pages, "丙"), nullptr);
+    EXPECT_EQ(Jobs().size(), 1u);
 }
 
 // Numbered labels are recorded as bills: a page the queue refuses is taken back out of the
@@ -266,7 +321,7 @@ TEST_F(Spooler, NumberedLabelPagesStayRecordedOnlyWhenTheQueueTakesThem) {
     CB_Click(15);  // every page
     EXPECT_EQ(answers.lastMessage(), "打印机“" + refusing +
                                          "”拒绝了打印任务：打印机已设为不接受打印任务（维修中）"
-                                         "，停在第1页标签，标签没有打印完！");
+                                         "，第1页及以后的标签没有打印，也没有记入历史记录！");
     EXPECT_EQ(Bills(), 0);
     EXPECT_EQ(number->Text(), "L-0001");
 
@@ -279,6 +334,24 @@ TEST_F(Spooler, NumberedLabelPagesStayRecordedOnlyWhenTheQueueTakesThem) {
               "L-0002");
     EXPECT_EQ(number->Text(), "L-0003");
     EXPECT_FALSE(WaitForJob(dir, format, 120).isEmpty()) << SchedulerReport(dir);
+
+    // Refused from the second page on: the first page printed and stays recorded, the second
+    // is taken back, and the message says which is which.
+    const QString later = QueueRefusingFromPage(1);
+    ASSERT_FALSE(later.isEmpty()) << SchedulerReport(dir);
+    MF().HS1->setValue(0);
+    Choose(later);
+    CB_Click(15);
+    EXPECT_EQ(answers.lastMessage(), "打印机“" + later +
+                                         "”拒绝了打印任务：打印机已设为不接受打印任务（维修中）"
+                                         "，第2页标签没有打印，也没有记入历史记录！第1页标签已经"
+                                         "打印并记入历史记录。")
+        << answers.lastMessage().toStdString();
+    EXPECT_EQ(Bills(), 3);
+    EXPECT_EQ(ValueWhere("历史", "Fmt=? AND ID=3 AND CID=?", "Con", {format, BoxRecordId(number)})
+                  .toString(),
+              "L-0003");
+    EXPECT_EQ(number->Text(), "L-0004");
 }
 
 TEST_F(Spooler, APausedQueueIsNamedAsPaused) {
@@ -600,8 +673,10 @@ TEST_F(Faults, ThePrinterChoiceOfAServiceThatHangsListsOnlyThePdfPrinter) {
     ScriptedAnswers answers;
     const QString pdf = folder_.file("hung.pdf");
     QStringList listed;
+    QString note;
     InDialog([&](SelPrinter* d) {
         for (int i = 0; i < d->COMB->count(); ++i) listed << d->COMB->itemText(i);
+        if (d->PrinterState->isVisibleTo(d)) note = d->PrinterState->text();
         d->PdfFile->setText(pdf);
         d->COM_Click(0);
     });
@@ -615,8 +690,9 @@ TEST_F(Faults, ThePrinterChoiceOfAServiceThatHangsListsOnlyThePdfPrinter) {
     EXPECT_LT(gaps.Stop(), 1000);
     EXPECT_LT(clock.elapsed(), 10'000);
     EXPECT_EQ(listed, QStringList{kPdfPrinterName});
-    EXPECT_EQ(answers.messages().value(0),
-              "打印服务没有应答，列表中没有系统的打印机，只能打印到PDF文件！");
+    // Said beneath the list, not in a message box.
+    EXPECT_EQ(note, "打印服务没有应答，列表中没有系统的打印机，只能打印到PDF文件！");
+    EXPECT_TRUE(answers.messages().isEmpty()) << answers.lastMessage().toStdString();
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
@@ -748,7 +824,9 @@ TEST_F(Faults, TheFirstLookForThePrinterShowsItsWaitAndEscGivesItUp) {
     ScriptedAnswers answers;
     EventGaps gaps;
     EscOnProgress esc(gaps, 300);
+    QString note;
     InDialog([&](SelPrinter* d) {
+        if (d->PrinterState->isVisibleTo(d)) note = d->PrinterState->text();
         qputenv("BW_CUPS_WAIT_SECONDS", "30");
         d->PdfFile->setText(folder_.file("never.pdf"));
         gaps.Strike();
@@ -761,8 +839,8 @@ TEST_F(Faults, TheFirstLookForThePrinterShowsItsWaitAndEscGivesItUp) {
     EXPECT_LT(gaps.Stop(), 1000);
     EXPECT_LT(gaps.SinceStrike(), 10'000);
     EXPECT_EQ(esc.Pressed(), "正在查询打印机……");
-    EXPECT_EQ(answers.messages(),
-              QStringList{"打印服务没有应答，列表中没有系统的打印机，只能打印到PDF文件！"});
+    EXPECT_EQ(note, "打印服务没有应答，列表中没有系统的打印机，只能打印到PDF文件！");
+    EXPECT_TRUE(answers.messages().isEmpty()) << answers.lastMessage().toStdString();
     EXPECT_EQ(ChosenItem, "");
     EXPECT_FALSE(QFile::exists(folder_.file("never.pdf")));
     EXPECT_FALSE(ProgressRunning());
@@ -848,6 +926,55 @@ TEST_F(Faults, MessagesNameThePrinterAndTheCause) {
     EXPECT_FALSE(printer->Ready(&why));
     cupsSetServer(nullptr);
     EXPECT_EQ(why, "打印机“" + own.Queue() + "”不能打印：无法连接打印服务");
+}
+
+// ---- No print service on the machine ---------------------------------------------------
+
+// A machine without a print service (its socket not there): every printer choice lists the PDF
+// file printer alone and says why beneath the list, with no message box, and the bill prints
+// to its file.
+class NoService : public PrintFixture {
+protected:
+    void SetUp() override {
+        PrintFixture::SetUp();
+        cupsSetServer("/nonexistent/bellweft-no-print-service.sock");
+        NewFormat("无服务", 120, 60);
+        AddBox({.kind = 0, .caption = "收款人", .x = 20, .y = 20, .w = 60});
+        Show();
+        SetBoxValue(Text(1), "NOSERVICE");
+    }
+    void TearDown() override {
+        cupsSetServer(nullptr);
+        PrintFixture::TearDown();
+    }
+};
+
+TEST_F(NoService, EveryPrinterChoiceSaysItBeneathTheListWithoutAMessageBox) {
+    ScriptedAnswers answers;
+    for (const QString name : {"first", "second"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString pdf = folder_.file(name + ".pdf");
+        QStringList listed;
+        QString note;
+        InDialog([&](SelPrinter* d) {
+            for (int i = 0; i < d->COMB->count(); ++i) listed << d->COMB->itemText(i);
+            if (d->PrinterState->isVisibleTo(d)) note = d->PrinterState->text();
+            // The note is read whole, inside the window.
+            EXPECT_TRUE(d->rect().contains(d->PrinterState->geometry()));
+            EXPECT_GE(d->PrinterState->height(),
+                      d->PrinterState->heightForWidth(d->PrinterState->width()));
+            if (name == "first")
+                d->grab().save(QDir(ArtifactDir()).filePath("printer-choice-no-service.png"));
+            d->PdfFile->setText(pdf);
+            d->COM_Click(0);
+        });
+        EXPECT_TRUE(PrintBill(true, true));
+        EXPECT_EQ(listed, QStringList{kPdfPrinterName});
+        EXPECT_EQ(note, "无法连接打印服务，列表中没有系统的打印机，只能打印到PDF文件！");
+        EXPECT_TRUE(QFile::exists(pdf));
+    }
+    EXPECT_TRUE(answers.messages().isEmpty()) << answers.lastMessage().toStdString();
+    EXPECT_EQ(LastBillNumber(format_), 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 #include "printing/LabelCells.h"
 #include "printing/LabelPreview.h"
+#include "printing/LabelPrint.h"
 #include "printing/LabelSettings.h"
 #include "store/BoxModel.h"
 #include "store/MainForm.h"
@@ -151,6 +152,37 @@ TEST_F(LabelPreview, CountsBeyondThePreviewsLimitsLeaveItAsItWas) {
     // 150 columns draw.
     MF().TNum[0]->setText("150");
     EXPECT_NE(MF().PTag->Image(), before);
+}
+
+// A label command the printer stopped: the page (and copy) that did not print and what came
+// after it, whether its numbers left the history, and which pages before it printed and stay
+// recorded, as the clerk counts them.
+TEST(LabelStopText, SaysWhatPrintedAndWhatStaysRecorded) {
+    struct Case {
+        LabelStop stop;
+        const char* told;
+    } cases[] = {
+        {{.document = 1}, "第1页标签没有打印！"},
+        {{.last = 3, .document = 1, .numbered = true},
+         "第1页及以后的标签没有打印，也没有记入历史记录！"},
+        {{.last = 3, .document = 2}, "第2页及以后的标签没有打印！第1页标签已经打印。"},
+        {{.first = 3, .last = 6, .document = 4, .numbered = true},
+         "第6页标签没有打印，也没有记入历史记录！第3至第5页标签已经打印并记入历史记录。"},
+        // A copy after the first: the page went out and stays recorded.
+        {{.last = 3, .copies = 2, .document = 4, .numbered = true},
+         "第2页标签的第2份及以后的标签没有打印！第1页标签和第2页标签的1份已经打印并记入历史记录。"},
+        {{.copies = 3, .document = 3}, "第1页标签的第3份没有打印！第1页标签的2份已经打印。"},
+        {{.last = 2, .copies = 2, .document = 3}, "第2页标签没有打印！第1页标签已经打印。"},
+        // Numbers that could not be taken back stay used.
+        {{.document = 1, .numbered = true, .takenBack = false},
+         "第1页标签没有打印，但编号已记入历史记录，不会再用！"},
+        // The PDF file printer's one file: nothing of the command printed.
+        {{.last = 2, .copies = 2, .document = 3, .pdf = true},
+         "停在第2页标签的第1份，标签都没有打印！"},
+        {{.document = 0, .pdf = true, .numbered = true}, "标签都没有打印，也没有记入历史记录！"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LabelStopText(c.stop), QString::fromUtf8(c.told)) << c.told;
 }
 
 }  // namespace
