@@ -7,6 +7,7 @@
 #include "common/Database.h"
 #include "common/Globals.h"
 #include "common/Indicator.h"
+#include "filling/NewBill.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Printer.h"
@@ -138,6 +139,7 @@ bool DrawIntoOpenDocument(Printer& printer, bool saveHistory) {
         TellJobFailed(printer, saveHistory);
         return false;
     }
+    if (print.LastNumber() > 0) MoveRunningNumbersOn();
     // The next bill begins on a fresh page.
     printer.NewPage();
     return true;
@@ -177,7 +179,13 @@ bool PrintBill(bool askPrinter, bool saveHistory) {
         TellNotRecorded(print.Cause());
         return false;
     }
-    const QString failed = NotSentText(print.Send(), print, printer, QStringLiteral("单据"));
+    const RecordedPrint::Sent sent = print.Send();
+    // A number in the history is used, whether or not its paper came out: the bill shown
+    // takes the next one.
+    if (print.LastNumber() > 0 && sent != RecordedPrint::Sent::PrinterFailed &&
+        sent != RecordedPrint::Sent::RecordFailed)
+        MoveRunningNumbersOn();
+    const QString failed = NotSentText(sent, print, printer, QStringLiteral("单据"));
     if (failed.isEmpty()) return true;
     dlg::MsgBox(failed, dlg::OkOnly | dlg::Exclamation);
     return false;

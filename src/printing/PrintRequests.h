@@ -35,7 +35,9 @@ QString JobFailure(const Printer& printer);
 // take the job (a PDF
 // file that could not be written is named with the cause) or when the history could not take
 // the bill (another program holding the data file, a full disk): in all these cases nothing is
-// printed nor recorded, and the user is told why.
+// printed nor recorded, and the user is told why. Once the bill is in the history (also one
+// that may not have printed, or whose record could not be taken back: its number is used),
+// its running-number boxes take the next number and every other box keeps its value.
 bool PrintBill(bool askPrinter, bool saveHistory);
 
 // Prints `count` bills one after another on the printer chosen before, each as a document of

@@ -11,8 +11,9 @@ namespace bw {
 bool RunPrintCommand(int index);
 
 // The two print buttons (0 the bill shown, 1 the batch): both are disabled while one runs;
-// afterwards the history grid reloads on its next showing. A complete bill printed from
-// button 0 is followed, when "打印后自动清空" is ticked, by an empty bill with its automatic
+// afterwards the history grid reloads on its next showing. A bill recorded from button 0
+// keeps its values but for its running numbers, which move on (PrintBill); a complete bill
+// printed is followed, when "打印后自动清空" is ticked, by an empty bill with its automatic
 // values; a multi-page format moves to its next page first.
 void PrintButton_Click(int index);
 
