@@ -55,20 +55,22 @@ private:
     bool batchWasEnabled_ = false;
 };
 
-// The bill shown, printed and recorded (its running numbers move on as it is recorded); a
-// multi-page format then moves to its next page, and a complete bill is followed, when
-// "打印后自动清空" is ticked, by an empty bill with its automatic values.
+// The bill shown, printed and recorded. A multi-page format printed moves on to its next
+// page, which comes with its own values. Once the bill is complete, or when it was recorded
+// without its paper perhaps coming out, its running numbers move on; a complete bill printed
+// is followed, when "打印后自动清空" is ticked, by an empty bill with its automatic values.
 void printShownBill() {
     MainForm& mf = MF();
     // A print asked while the printer choice is open is ignored.
     if (IsFormOpen(QStringLiteral("选择"))) return;
-    const bool printed = RunPrintCommand(0);
+    bool recorded = false;
+    const bool printed = PrintBill(true, true, &recorded);
     // The history grid reloads on its next showing: a bill that may not have printed is
     // recorded too.
     mf.MSF[2]->SetTag(QString());
-    if (!printed) return;
-    const bool complete = JumpToNextPage(mf.CurrentFormat());
-    if (complete && mf.mClearAfterPrint->isChecked()) {
+    const bool complete = !printed || JumpToNextPage(mf.CurrentFormat());
+    if (recorded && complete) MoveRunningNumbersOn();
+    if (printed && complete && mf.mClearAfterPrint->isChecked()) {
         ClearBill();
         FillNewBillValues();
     }

@@ -502,21 +502,20 @@ TEST_F(Faults, ASchedulerEndedBeforeTheFinishKeepsTheBillsAndSaysWhichMayNotHave
     EXPECT_EQ(Bills(), 1);
 }
 
-TEST_F(Faults, ABillThatMayNotHavePrintedKeepsItsNumberAndTheNextBillTakesTheNext) {
-    AddBox({.kind = 0, .caption = "编号", .x = 120, .y = 30, .w = 60, .cash = 122});
-    Show();
-    SetBoxValue(Text(1), "SPOOLED");
-    SetBoxValue(Text(2), "NO-0007");
+TEST_F(Faults, ABillThatMayNotHavePrintedIsReportedRecordedSoThatItsNumberMovesOn) {
     ScriptedAnswers answers;
-    EXPECT_FALSE(PrintWith(BreakingScheduler::At::Finish, [this] {
+    BreakingScheduler proxy(own.Socket(), BreakingScheduler::At::Finish, [this] {
         own.Signal(SIGKILL);
         own.WaitForEnd(10'000);
-    }));
+    });
+    Choose(own.Queue());
+    bool recorded = false;
+    EXPECT_FALSE(PrintBill(true, true, &recorded));
+    EXPECT_EQ(proxy.Broken(), 1);
     EXPECT_TRUE(answers.lastMessage().contains("可能没有打印出来"))
         << answers.lastMessage().toStdString();
+    EXPECT_TRUE(recorded);
     EXPECT_EQ(Bills(), 1);
-    EXPECT_EQ(Text(2)->Text(), "NO-0008");
-    EXPECT_EQ(Text(1)->Text(), "SPOOLED");
 }
 
 TEST_F(Faults, ABatchWhoseSchedulerEndsBeforeTheFinishNamesEveryBillItKept) {

@@ -434,6 +434,29 @@ TEST_F(ReadyFormats, EveryBillPrintedTakesItsOwnNumberAndAReprintFromTheHistoryK
     EXPECT_EQ(recorded("编号"), expected + QStringList({runningNumber(2), runningNumber(7)}));
 }
 
+TEST_F(ReadyFormats, ThePagesOfABillShareItsNumberAndTheNextBillTakesTheNext) {
+    // The slip as the two pages of one bill, its number shared by them ("S" captions), the
+    // pages following each other as they are printed.
+    MainForm& mf = MF();
+    Grid& boxes = mf.BoxGrid();
+    boxes.SetTextMatrix(BoxRow(test::textBoxCaptioned("编号")), col::LBL, "S编号");
+    mf.mPagesAutoJump->setChecked(true);
+    for (QString page : {"进账单_1", "进账单_2"}) ASSERT_TRUE(SaveFormatAs(page));
+    SelectFormat("进账单_1");
+    ASSERT_EQ(mf.CurrentFormat(), "进账单_1");
+    const QRegularExpression number("BW-JZD-\\d{8}-\\d{4}");
+    QStringList onPaper;
+    for (int k = 1; k <= 4; ++k) {
+        const QString pdf = test::ArtifactDir() + QString("/pages_share_number_%1.pdf").arg(k);
+        const QString page = mf.CurrentFormat();
+        EXPECT_EQ(print(0, pdf), QStringList{});
+        onPaper << page + " " + number.match(pageTexts(pdf).value(0)).captured();
+    }
+    EXPECT_EQ(onPaper,
+              QStringList({"进账单_1 " + runningNumber(1), "进账单_2 " + runningNumber(1),
+                           "进账单_1 " + runningNumber(2), "进账单_2 " + runningNumber(2)}));
+}
+
 TEST_F(ReadyFormats, ABillNotPrintedKeepsItsNumber) {
     const QString first = text("编号");
     ASSERT_EQ(first, runningNumber(1));
