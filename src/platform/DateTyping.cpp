@@ -79,16 +79,23 @@ private:
         }
         typed_ += text;
         const QDate shown = field_->date();
-        const QString textBefore = line_->text();
         passing_ = true;
         QCoreApplication::sendEvent(field_, e);
         passing_ = false;
+        // The part shows the number typed, and once it is whole the date holds it.
         const int width = part == QDateTimeEdit::YearSection ? 4 : 2;
         if (typed_.size() > width) return true;
-        const bool refused = line_->text() == textBefore;
-        const bool altered = field_->sectionText(part).toInt() != typed_.toInt();
-        if (refused || altered) refuse(part, shown);
+        const int value = typed_.toInt();
+        if (field_->sectionText(part).toInt() != value ||
+            (typed_.size() == width && partOf(field_->date(), part) != value))
+            refuse(part, shown);
         return true;
+    }
+
+    static int partOf(const QDate& date, QDateTimeEdit::Section part) {
+        return part == QDateTimeEdit::YearSection    ? date.year()
+               : part == QDateTimeEdit::MonthSection ? date.month()
+                                                     : date.day();
     }
 
     // The date typed into `part` does not exist: the field shows what it showed before the

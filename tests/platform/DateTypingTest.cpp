@@ -63,6 +63,7 @@ TEST(DateTyping, ADateThatDoesNotExistIsRefusedAndThePartChosenAgain) {
         {"2026-02-29", QDate(2026, 2, 1), "没有2026年2月29日这个日期，请重新输入！"},
         {"2025-04-31", QDate(2025, 4, 1), "没有2025年4月31日这个日期，请重新输入！"},
         {"2025-13", QDate(2025, 1, 1), "没有2025年13月1日这个日期，请重新输入！"},
+        {"2025-00", QDate(2025, 1, 1), "没有2025年0月1日这个日期，请重新输入！"},
     };
     for (const auto& c : cases) {
         f.field.setDate(QDate(2026, 1, 1));
@@ -78,5 +79,8 @@ TEST(DateTyping, ADateThatDoesNotExistIsRefusedAndThePartChosenAgain) {
     // Dates that exist go in without a word, the 29th of a leap year among them.
     EXPECT_EQ(f.type(1, "2024-02-29"), QDate(2024, 2, 29));
     EXPECT_EQ(f.type(1, "2026-02-3"), QDate(2026, 2, 3));
+    EXPECT_EQ(f.type(9, "05"), QDate(2026, 2, 5));
+    EXPECT_EQ(f.type(9, "5"), QDate(2026, 2, 5));  // the text shown as it was
+    EXPECT_EQ(f.type(6, "12"), QDate(2026, 12, 5));
     EXPECT_EQ(answers.messages(), QStringList{});
 }
