@@ -394,6 +394,7 @@ TEST_F(ReadyFormats, EveryBillPrintedTakesItsOwnNumberAndAReprintFromTheHistoryK
     EXPECT_EQ(text("用途"), "运费3");
     EXPECT_EQ(text("小写"), "￥12,345.60");
     EXPECT_EQ(text("编号"), runningNumber(7));
+    EXPECT_EQ(MF().II[0]->LinkItem, runningNumber(7));  // its QR code with it
 
     // Bill 2 reprinted from the history: its own number on the paper, and the bill after it
     // takes the first number no bill has had.
