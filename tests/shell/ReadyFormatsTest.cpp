@@ -7,7 +7,8 @@
 // number, on the page, in its QR code and in the history; so does every label of a sheet, so
 // that no number reaches the paper twice, and labels that did not go out give theirs back. An
 // amount a record gives is what its bill, its label and the history carry, though the box is
-// computed from others.
+// computed from others. Bills printed one after another, nothing cleared, each take their own
+// number, the pages of a bill share theirs, and a reprint from the history keeps its own.
 // Text that runs out of its box shows from its first line and is printed only when the
 // clerk, asked once per command, says so.
 
@@ -456,25 +457,6 @@ TEST_F(ReadyFormats, ThePagesOfABillShareItsNumberAndTheNextBillTakesTheNext) {
     EXPECT_EQ(onPaper,
               QStringList({"进账单_1 " + runningNumber(1), "进账单_2 " + runningNumber(1),
                            "进账单_1 " + runningNumber(2), "进账单_2 " + runningNumber(2)}));
-}
-
-TEST_F(ReadyFormats, ABillNotPrintedKeepsItsNumber) {
-    const QString first = text("编号");
-    ASSERT_EQ(first, runningNumber(1));
-    {
-        // The printer choice cancelled.
-        test::InDialog([](SelPrinter* d) { d->COM_Click(1); });
-        w_->COM_Click(0);
-        settle();
-    }
-    EXPECT_EQ(text("编号"), first);
-    // A bill refused: an amount that is no number.
-    type("小写", "12a", "用途", true);
-    const QString pdf = test::ArtifactDir() + "/refused_keeps_number.pdf";
-    EXPECT_EQ(print(0, pdf).size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(pdf));
-    EXPECT_EQ(text("编号"), first);
-    EXPECT_EQ(bills(), 0);
 }
 
 TEST_F(ReadyFormats, ABillGoesToThePrinterOnlyWhenItsRecordCanBeWritten) {

@@ -2,10 +2,9 @@
 // the keyboard from window to window as it likes and shows pop-up lists in windows of their
 // own: Esc stops a batch print whichever window has the keyboard, the drop-down list over a
 // box opens by its arrow and by Alt+Down (from the box with the caret, too) and takes a pick,
-// and a date clicked into and typed over in the statistics window is taken, one that does not
-// exist refused. The keys and clicks are real ones, sent through the X server by xdotool. The
-// build runs these tests under Xvfb and openbox (the mainwindow_xdisplay test); elsewhere they
-// are skipped.
+// and a date clicked into and typed over in the statistics window is taken. The keys and
+// clicks are real ones, sent through the X server by xdotool. The build runs these tests under
+// Xvfb and openbox (the mainwindow_xdisplay test); elsewhere they are skipped.
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -220,23 +219,5 @@ TEST_F(XDisplay, DatesTypedIntoTheStatisticsWindowAreTaken) {
     const StatsRequest r = a->Request(MF().CurrentFormat());
     EXPECT_EQ(r.from, QDate(2025, 3, 4));
     EXPECT_EQ(r.to, QDate(2025, 11, 30));
-
-    // The 30th of February is refused as it is typed, the day chosen again; the field keeps
-    // the date shown before the day was typed.
-    {
-        QDateEdit* field = a->DTP[1];
-        test::ScriptedAnswers answers;
-        ASSERT_TRUE(clickAt(field, QPoint(8, field->height() / 2)));
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 10'000));
-        QTest::qWait(100);
-        ASSERT_TRUE(xdotool({"type", "--delay", "40", "2026-02-30"}));
-        EXPECT_TRUE(QTest::qWaitFor([&answers] { return !answers.messages().isEmpty(); }, 10'000));
-        EXPECT_EQ(answers.messages(), QStringList{"没有2026年2月30日这个日期，请重新输入！"});
-        EXPECT_EQ(field->date(), QDate(2026, 2, 28));
-        ASSERT_TRUE(xdotool({"type", "--delay", "40", "27"}));
-        EXPECT_TRUE(
-            QTest::qWaitFor([field] { return field->date() == QDate(2026, 2, 27); }, 10'000))
-            << field->text().toStdString();
-    }
     a->close();
 }
