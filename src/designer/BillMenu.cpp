@@ -24,6 +24,15 @@ void startNextBill() {
     if (mf.MSF[2]) mf.MSF[2]->SetTag(QString());
 }
 
+// After "打印并添加单据": a bill printed is followed by the next; one recorded whose paper
+// may not have come out stays, its running numbers moved on (its number is used).
+void afterPrint(bool printed, bool recorded) {
+    if (printed)
+        startNextBill();
+    else if (recorded)
+        MoveRunningNumbersOn();
+}
+
 }  // namespace
 
 void mAddBills_Click() {
@@ -37,8 +46,9 @@ void mAddBills_Click() {
 }
 
 void mAddBillsAndPrint_Click() {
-    if (!PrintBill(true, true)) return;
-    startNextBill();
+    bool recorded = false;
+    const bool printed = PrintBill(true, true, &recorded);
+    afterPrint(printed, recorded);
 }
 
 void mAutoGetDate_Click() {

@@ -9,13 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 
 #include "common/GridFunctions.h"
 #include "common/Params.h"
 #include "filling/BoxConversion.h"
 #include "filling/DataEntry.h"
+#include "filling/Links.h"
 #include "filling/OptionText.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
@@ -45,10 +48,30 @@ double ChosenId(const QComboBox* list) {
     return Val(list->currentText());
 }
 
+// A link list fills itself again as it opens, so that it offers the boxes of the format as
+// they stand then (boxes added while the dialog is open too), its choice kept.
+class LinkList : public QComboBox {
+public:
+    LinkList(QWidget* parent, std::function<void(QComboBox*)> refill)
+        : QComboBox(parent), refill_(std::move(refill)) {}
+    void showPopup() override {
+        {
+            const QSignalBlocker quiet(this);
+            refill_(this);
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void(QComboBox*)> refill_;
+};
+
 }  // namespace
 
 QString RelatedBoxEntry(double id, const QString& caption) {
-    return QString::number(CLng64(id)).rightJustified(6, u'0') + QStringLiteral("｜") + caption;
+    return (id < 0 ? QStringLiteral("-") : QString()) +
+           QString::number(CLng64(std::fabs(id))).rightJustified(6, u'0') + QStringLiteral("｜") +
+           caption;
 }
 
 EditCtl::EditCtl(QWidget* parent) : PropertyDialog(kTextBox, parent) {
@@ -193,7 +216,7 @@ EditCtl::EditCtl(QWidget* parent) : PropertyDialog(kTextBox, parent) {
 }
 
 QComboBox* EditCtl::NewLinkList(const QString& name) {
-    auto* list = new QComboBox(this);
+    auto* list = new LinkList(this, [this](QComboBox* l) { FillRelatedBoxList(ChosenId(l), l); });
     list->setObjectName(name);
     list->setMinimumContentsLength(18);
     list->addItem(kNoLink);
@@ -228,14 +251,17 @@ void EditCtl::LoadRow(int row) {
     ShowCashMeaning(CellNumber(grid, row, col::Cash));
 
     const double rctl[2] = {CellNumber(grid, row, col::RCtl), CellNumber(grid, row, col::RCtl1)};
+    // A link's mode is its sign against its box's identity (a box not yet saved has a
+    // negative one).
+    const IdentityIndex ids(grid);
     for (int i = 0; i < 2; ++i) {
         FillRelatedBoxList(rctl[i], RCtl[i]);
-        Op2[i * 2 + (rctl[i] < 0 ? 1 : 0)]->setChecked(true);
+        Op2[i * 2 + (ids.Resolve(rctl[i]).mode < 0 ? 1 : 0)]->setChecked(true);
     }
     const double sums[2] = {CellNumber(grid, row, col::SumID), CellNumber(grid, row, col::SumID1)};
     for (int i = 0; i < 2; ++i) {
         FillRelatedBoxList(Fix(sums[i]), i == 0 ? CSUM : CSUM1);
-        Op1[i * 2 + (sums[i] < 0 ? 1 : 0)]->setChecked(true);
+        Op1[i * 2 + (ids.Resolve(sums[i]).mode < 0 ? 1 : 0)]->setChecked(true);
         Chk[i]->setChecked(sums[i] != Fix(sums[i]));
     }
     EnableLinkOptions();
@@ -264,17 +290,18 @@ void EditCtl::FillRelatedBoxList(double link, QComboBox* list) {
     Grid& grid = MF().BoxGrid();
     const int row = CLng(Val(CtlRow->text()));
     const double own = std::fabs(CellNumber(grid, row, col::ID));
-    const double wanted = std::fabs(link);
+    const double wanted = std::fabs(Fix(link));
     list->clear();
     list->addItem(kNoLink);
     list->setCurrentIndex(0);
+    // Every other box of the format as it stands, saved or added since.
     for (const int kind : {kTextBox, kPictureBox}) {
         for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
             if (CellNumber(grid, r, col::Clas) != kind) continue;
-            const double id = CellNumber(grid, r, col::ID);
-            if (id == own || id <= 0) continue;
+            const double id = Fix(CellNumber(grid, r, col::ID));
+            if (id == 0 || std::fabs(id) == own) continue;
             list->addItem(RelatedBoxEntry(id, grid.TextMatrix(r, col::LBL)));
-            if (id == wanted) list->setCurrentIndex(list->count() - 1);
+            if (std::fabs(id) == wanted) list->setCurrentIndex(list->count() - 1);
         }
     }
 }
@@ -336,9 +363,11 @@ void EditCtl::WriteRow(Grid& grid, int r) {
     for (int i = 0; i < 2; ++i) {
         QComboBox* list = i == 0 ? CSUM : CSUM1;
         if (!IsMarked(list)) continue;
+        // The box's identity is the adding mode, its fraction the negation, away from zero.
         const double t = ChosenId(list);
         const double f = Chk[i]->isChecked() && t != 0 ? 0.1 : 0;
-        const double v = Op1[i * 2]->isChecked() ? t + f : -(t + f);
+        const double adding = t < 0 ? t - f : t + f;
+        const double v = Op1[i * 2]->isChecked() ? adding : -adding;
         grid.SetTextMatrix(r, i == 0 ? col::SumID : col::SumID1, LinkText(v));
     }
     if (IsMarked(CMB) || IsMarked(CashNum))

@@ -148,7 +148,18 @@ private:
         return text[0].unicode();
     }
 
+    // Alt+Down or F4, the keys that open a list.
+    static bool opensList(const QKeyEvent* e) {
+        const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+        return (e->key() == Qt::Key_Down && m == Qt::AltModifier) ||
+               (e->key() == Qt::Key_F4 && m == Qt::NoModifier);
+    }
+
     bool keyPress(TextBox* box, QKeyEvent* e) {
+        if (opensList(e)) {
+            TT_OpenList(box);
+            return true;
+        }
         const int key = keyAscii(e);
         if (key == 0) return false;
         return TT_KeyPress(box, key) == 0;
@@ -343,6 +354,12 @@ void TT_DblClick(TextBox* box) {
     comb->setEditText(box->Text());
     dropDownBox = box;
     comb->setFocus(Qt::OtherFocusReason);
+}
+
+void TT_OpenList(TextBox* box) {
+    if (!box) return;
+    TT_DblClick(box);
+    if (dropDown && dropDown->isVisible()) dropDown->showPopup();
 }
 
 void COMB_Change() {

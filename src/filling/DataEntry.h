@@ -43,6 +43,8 @@ QString CompletionFor(const QString& format, double boxId, const QString& typed)
 void TT_Click(TextBox* box);
 // A double click opens the drop-down list of the box's choices over it.
 void TT_DblClick(TextBox* box);
+// Alt+Down or F4 in a box: the same drop-down, its list of choices open (when it has any).
+void TT_OpenList(TextBox* box);
 // The drop-down list (created over the canvas on first use); its text goes into its box.
 QComboBox* BoxDropDown();
 void COMB_Change();

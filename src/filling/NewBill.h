@@ -14,11 +14,16 @@ class ConversionContext;
 class TextBox;
 
 // The number a new bill gets in a running-number box (122): the box's latest value in the
-// history counted up by one ("A0099" gives "A0100"); without history the box keeps its text.
-// `ahead` bills not yet recorded come before this one (the labels of a sheet): the number is
-// counted up that many times more. The box is then left as by the clerk (converted, its
-// links followed; the boxes `given`, when any, keep their values).
+// history counted up by one ("A0099" gives "A0100"), and on past any number the box holds in
+// a recorded bill (after a reprint of an old bill the numbers after its own are taken);
+// without history the box keeps its text. `ahead` bills not yet recorded come before this
+// one (the labels of a sheet): the number is counted on that many times more. The box is
+// then left as by the clerk (converted, its links followed; the boxes `given`, when any, keep
+// their values).
 void NextRunningNumber(TextBox* box, int ahead = 0, const GivenBoxes* given = nullptr);
+// Once the bill shown is recorded in the history: each of its running-number boxes (122)
+// takes the next number (NextRunningNumber); every other box keeps its value.
+void MoveRunningNumbersOn();
 // Running numbers (122) continue the box's latest value in the history; custom lists
 // (124..130) take their first item. Each changed box is left as by the clerk (converted and
 // recalculated).

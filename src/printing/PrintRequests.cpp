@@ -127,7 +127,7 @@ QString NotSentText(RecordedPrint::Sent sent, const RecordedPrint& print, const 
 
 // PrintBill into a document the caller ends: the bill's record is committed before it is
 // drawn, since its page goes out whenever the caller ends the document.
-bool DrawIntoOpenDocument(Printer& printer, bool saveHistory) {
+bool DrawIntoOpenDocument(Printer& printer, bool saveHistory, bool* recorded) {
     RecordedPrint print(printer, MF().CurrentFormat(), saveHistory);
     if (!(print.Ready() && print.Record() && print.Keep())) {
         TellNotRecorded(print.Cause());
@@ -138,6 +138,7 @@ bool DrawIntoOpenDocument(Printer& printer, bool saveHistory) {
         TellJobFailed(printer, saveHistory);
         return false;
     }
+    if (recorded) *recorded = print.LastNumber() > 0;
     // The next bill begins on a fresh page.
     printer.NewPage();
     return true;
@@ -145,7 +146,8 @@ bool DrawIntoOpenDocument(Printer& printer, bool saveHistory) {
 
 }  // namespace
 
-bool PrintBill(bool askPrinter, bool saveHistory) {
+bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded) {
+    if (recorded) *recorded = false;
     // An amount that is no number or lost digits would go out as a wrong bill: refuse it
     // before anything reaches the paper.
     const QString refused = BillRefusalMessage();
@@ -162,7 +164,7 @@ bool PrintBill(bool askPrinter, bool saveHistory) {
     }
     MainForm& mf = MF();
     Printer& printer = CurrentPrinter();
-    if (!askPrinter) return DrawIntoOpenDocument(printer, saveHistory);
+    if (!askPrinter) return DrawIntoOpenDocument(printer, saveHistory, recorded);
     printer.SetDocName(mf.CurrentFormat());
     // Drawn and readied first, so that a printer or a disk that fails leaves the history as it
     // was; then recorded, and only once the record is on the disk does the paper go out.
@@ -177,7 +179,11 @@ bool PrintBill(bool askPrinter, bool saveHistory) {
         TellNotRecorded(print.Cause());
         return false;
     }
-    const QString failed = NotSentText(print.Send(), print, printer, QStringLiteral("单据"));
+    const RecordedPrint::Sent sent = print.Send();
+    if (recorded)
+        *recorded = print.LastNumber() > 0 && sent != RecordedPrint::Sent::PrinterFailed &&
+                    sent != RecordedPrint::Sent::RecordFailed;
+    const QString failed = NotSentText(sent, print, printer, QStringLiteral("单据"));
     if (failed.isEmpty()) return true;
     dlg::MsgBox(failed, dlg::OkOnly | dlg::Exclamation);
     return false;

@@ -35,8 +35,10 @@ QString JobFailure(const Printer& printer);
 // take the job (a PDF
 // file that could not be written is named with the cause) or when the history could not take
 // the bill (another program holding the data file, a full disk): in all these cases nothing is
-// printed nor recorded, and the user is told why.
-bool PrintBill(bool askPrinter, bool saveHistory);
+// printed nor recorded, and the user is told why. `recorded`, when given, tells whether the
+// bill is in the history afterwards: also when false is returned for a bill that may not have
+// printed, or whose record could not be taken back (its numbers are used).
+bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded = nullptr);
 
 // Prints `count` bills one after another on the printer chosen before, each as a document of
 // its own, after `load(i)` (0-based) has put bill i into the boxes: on a system printer a

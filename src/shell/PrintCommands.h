@@ -11,9 +11,11 @@ namespace bw {
 bool RunPrintCommand(int index);
 
 // The two print buttons (0 the bill shown, 1 the batch): both are disabled while one runs;
-// afterwards the history grid reloads on its next showing. A complete bill printed from
-// button 0 is followed, when "打印后自动清空" is ticked, by an empty bill with its automatic
-// values; a multi-page format moves to its next page first.
+// afterwards the history grid reloads on its next showing. A bill printed from button 0 moves
+// a multi-page format to its next page. A complete bill recorded (also one that may not have
+// printed) keeps its values but for its running numbers, which move on; when
+// "打印后自动清空" is ticked, a complete bill printed is followed by an empty bill with its
+// automatic values.
 void PrintButton_Click(int index);
 
 }  // namespace bw

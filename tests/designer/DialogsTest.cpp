@@ -26,6 +26,7 @@
 #include "store/BoxLook.h"
 #include "store/BoxModel.h"
 #include "store/Canvas.h"
+#include "store/FormatTable.h"
 #include "store/Line.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
@@ -191,14 +192,12 @@ TEST_F(Dialogs, LinkListsNameEveryOtherStoredBoxByItsWholeRecordId) {
     BoxControl* picture = add(kPictureBox, 80, 10);
     BoxControl* edited = add(kTextBox, 10, 10);
     BoxControl* big = add(kTextBox, 10, 30);
-    BoxControl* unsaved = add(kTextBox, 10, 50);  // a provisional identity: not listed
     setCell(picture, col::ID, "5");
     setCell(picture, col::LBL, "图");
     setCell(edited, col::ID, "3");
     setCell(big, col::ID, "1234567");
     setCell(big, col::LBL, "大");
     setCell(edited, col::RCtl1, "-1234567");
-    ASSERT_LE(Val(cell(unsaved, col::ID)), 0);
 
     auto* d = open<EditCtl>(edited);
     QStringList entries;
@@ -219,6 +218,60 @@ TEST_F(Dialogs, LinkListsNameEveryOtherStoredBoxByItsWholeRecordId) {
     choose(d->RCtl[1], "1234567");
     click(d->COM[0]);
     EXPECT_EQ(cell(edited, col::RCtl1), "-1234567");
+}
+
+TEST_F(Dialogs, LinkListsOfferTheBoxesAddedSinceTheSaveAndTheirLinksHoldOnceSaved) {
+    BoxControl* edited = add(kTextBox, 10, 10);
+    setCell(add(kTextBox, 10, 30), col::LBL, "付款人");
+    QString name = MF().CurrentFormat();
+    ASSERT_TRUE(SaveFormat(grid(), name));
+    BoxControl* added = add(kTextBox, 10, 50);
+    setCell(added, col::LBL, "收款人");
+    const double provisional = Val(cell(added, col::ID));
+    ASSERT_LT(provisional, 0);
+    const QString entry = RelatedBoxEntry(provisional, "收款人");
+    auto listed = [](QComboBox* list) {
+        QStringList entries;
+        for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+        return entries;
+    };
+
+    // Linked by the same value, and multiplied in negated.
+    auto* d = open<EditCtl>(edited);
+    EXPECT_TRUE(listed(d->RCtl[0]).contains(entry)) << listed(d->RCtl[0]).join(' ').toStdString();
+    choose(d->RCtl[0], entry);
+    click(d->Op2[0]);
+    choose(d->CSUM, entry);
+    click(d->Op1[1]);
+    click(d->Chk[0]);
+    click(d->COM[0]);
+    EXPECT_EQ(Val(cell(edited, col::RCtl)), provisional);
+    EXPECT_EQ(Val(cell(edited, col::SumID)), -(provisional - 0.1));
+    // Opened again, the dialog shows the links as they were set.
+    d = open<EditCtl>(edited);
+    EXPECT_EQ(d->RCtl[0]->currentText(), entry);
+    EXPECT_TRUE(d->Op2[0]->isChecked());
+    EXPECT_EQ(d->CSUM->currentText(), entry);
+    EXPECT_TRUE(d->Op1[1]->isChecked());
+    EXPECT_TRUE(d->Chk[0]->isChecked());
+
+    // A box added while the dialog is open is offered once a list opens, its choice kept.
+    BoxControl* late = add(kTextBox, 10, 70);
+    setCell(late, col::LBL, "经办人");
+    d->RCtl[1]->showPopup();
+    EXPECT_TRUE(listed(d->RCtl[1]).contains(RelatedBoxEntry(Val(cell(late, col::ID)), "经办人")));
+    d->RCtl[1]->hidePopup();
+    d->RCtl[0]->showPopup();
+    EXPECT_EQ(d->RCtl[0]->currentText(), entry);
+    d->RCtl[0]->hidePopup();
+    click(d->COM[1]);
+
+    // Saved, the links name the box's record in the same modes.
+    ASSERT_TRUE(SaveFormat(grid(), name));
+    const QString saved = cell(added, col::ID);
+    ASSERT_GT(Val(saved), 0);
+    EXPECT_EQ(cell(edited, col::RCtl), saved);
+    EXPECT_EQ(cell(edited, col::SumID), "-" + saved + ".1");
 }
 
 TEST_F(Dialogs, TheCountFieldFollowsTheStoredDataType) {

@@ -43,6 +43,20 @@ TEST_F(NewBillTest, RunningNumbersListsAndCodes) {
     EXPECT_EQ(box(notPsd)->Text(), "留");
 }
 
+TEST_F(NewBillTest, TheNextRunningNumberPassesOverNumbersTheHistoryHolds) {
+    addFormat("发票");
+    const qint64 no = addBox("发票", {"号码", 122});
+    // Bill 5 reprinted A0098: the numbers after it up to A0100 are taken, and so is A0102.
+    const char* numbers[] = {"A0098", "A0099", "A0100", "A0102", "A0098"};
+    for (int bill = 1; bill <= 5; ++bill) addBill("发票", bill, {{no, numbers[bill - 1]}});
+    show("发票");
+    MoveRunningNumbersOn();
+    EXPECT_EQ(box(no)->Text(), "A0101");
+    // A label with one bill before it takes the second number free.
+    NextRunningNumber(box(no), 1);
+    EXPECT_EQ(box(no)->Text(), "A0103");
+}
+
 TEST_F(NewBillTest, PagesFollowEachOtherInNumberOrderAndWrapAfterTheLast) {
     for (const char* f : {"票据_1", "票据_2", "票据_10", "票据X1", "票据_a", "单页"})
         addFormat(f, kPagesAutoJump);

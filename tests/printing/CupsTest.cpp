@@ -575,6 +575,22 @@ TEST_F(Faults, ASchedulerEndedBeforeTheFinishKeepsTheBillsAndSaysWhichMayNotHave
     EXPECT_EQ(Bills(), 1);
 }
 
+TEST_F(Faults, ABillThatMayNotHavePrintedIsReportedRecordedSoThatItsNumberMovesOn) {
+    ScriptedAnswers answers;
+    BreakingScheduler proxy(own.Socket(), BreakingScheduler::At::Finish, [this] {
+        own.Signal(SIGKILL);
+        own.WaitForEnd(10'000);
+    });
+    Choose(own.Queue());
+    bool recorded = false;
+    EXPECT_FALSE(PrintBill(true, true, &recorded));
+    EXPECT_EQ(proxy.Broken(), 1);
+    EXPECT_TRUE(answers.lastMessage().contains("可能没有打印出来"))
+        << answers.lastMessage().toStdString();
+    EXPECT_TRUE(recorded);
+    EXPECT_EQ(Bills(), 1);
+}
+
 TEST_F(Faults, ABatchWhoseSchedulerEndsBeforeTheFinishNamesEveryBillItKept) {
     ScriptedAnswers answers;
     Batch({"甲", "乙", "丙"});

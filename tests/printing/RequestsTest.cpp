@@ -65,13 +65,16 @@ TEST_F(Requests, ABillPrintsItsCopiesAndIsRecordedUnderTheNextNumber) {
     SetBoxValue(Text(2), "12.5");
     // Cancelling the printer choice prints and records nothing.
     InDialog([](SelPrinter* d) { d->COM_Click(1); });
-    EXPECT_FALSE(PrintBill(true, true));
+    bool recorded = true;
+    EXPECT_FALSE(PrintBill(true, true, &recorded));
+    EXPECT_FALSE(recorded);
     EXPECT_EQ(Bills(), 0);
 
     const QString file = Artifact("request-two-copies.pdf");
     QFile::remove(file);
     ChoosePdf(file, "2");
-    ASSERT_TRUE(PrintBill(true, true));
+    ASSERT_TRUE(PrintBill(true, true, &recorded));
+    EXPECT_TRUE(recorded);
     EXPECT_EQ(PrintCopies, 2);
     EXPECT_EQ(PdfPageCount(file), 2);
     EXPECT_EQ(CurrentPrinter().DeviceName(), kPdfPrinterName);
@@ -85,7 +88,8 @@ TEST_F(Requests, ABillPrintsItsCopiesAndIsRecordedUnderTheNextNumber) {
     ASSERT_TRUE(PrintBill(true, true));
     EXPECT_EQ(Bills(), 2);
     ChoosePdf(Artifact("request-third.pdf"));
-    ASSERT_TRUE(PrintBill(true, false));
+    ASSERT_TRUE(PrintBill(true, false, &recorded));
+    EXPECT_FALSE(recorded);
     EXPECT_EQ(Bills(), 2);
 }
 

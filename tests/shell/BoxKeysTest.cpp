@@ -1,8 +1,10 @@
 // Keys on the bill as a clerk types them: Tab and Shift+Tab run through every box of the
-// bill, check boxes included, and wrap round, from a box's drop-down as from the box; a digit box
-// keeps only the digits of text an input method commits. (Dates typed into the statistics window:
-// XDisplayTest.)
+// bill, check boxes included, in the order the bill is read, and wrap round, from a box's
+// drop-down as from the box; Alt+Down or F4 opens the list of the box with the caret; a digit
+// box keeps only the digits of text an input method commits. (Dates typed into the statistics
+// window: XDisplayTest.)
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -10,9 +12,12 @@
 #include <QTextEdit>
 
 #include "MainWindowFixture.h"
+#include "common/Params.h"
 #include "filling/DataEntry.h"
+#include "store/BoxAccessors.h"
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
+#include "store/BoxTabRing.h"
 #include "store/CheckBox.h"
 #include "store/Label.h"
 #include "store/MainForm.h"
@@ -83,6 +88,72 @@ TEST_F(BoxKeys, TabAndShiftTabVisitEveryBoxCheckBoxesIncludedAndWrap) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
         QTest::keyClicks(QApplication::focusWidget(), "7");
         EXPECT_TRUE(mf.TT[0]->Text().endsWith("7")) << mf.TT[0]->Text().toStdString();
+    }
+}
+
+TEST_F(BoxKeys, TabRunsInTheOrderTheBillIsReadCheckBoxesWhereTheyStand) {
+    MainWindow* w = start();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // The deposit slip line by line: its check box 加急 stands between 票据张数 and 用途.
+    const QStringList slip{"编号",     "年",       "月",       "日",       "全称",         "全称",
+                           "账号",     "账号",     "开户银行", "开户银行", "人民币(大写)", "小写",
+                           "票据种类", "票据张数", "加急",     "用途"};
+    QWidget* first = test::textBoxCaptioned("编号");
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::MouseFocusReason);
+    settle();
+    QStringList forward{captionOf(focusedBox())};
+    for (int k = 1; k <= slip.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << captionOf(focusedBox());
+    }
+    EXPECT_EQ(forward, slip + QStringList{"编号"});
+    QStringList backward{captionOf(focusedBox())};
+    for (int k = 1; k <= slip.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.prepend(captionOf(focusedBox()));
+    }
+    EXPECT_EQ(backward, forward);
+
+    // Boxes of one line whose tops differ a little are read from the left; a tall box at
+    // the left comes before the boxes right of its lower half, which make a line of their
+    // own.
+    const QList<QRect> places{{200, 52, 60, 20}, {10, 50, 80, 60},  {100, 48, 60, 20},
+                              {100, 90, 60, 20}, {10, 200, 60, 20}, {200, 91, 60, 20}};
+    EXPECT_EQ(ReadingOrder(places), QList<int>({1, 2, 0, 3, 5, 4}));
+}
+
+TEST_F(BoxKeys, AltDownOrF4OpensTheListOfTheBoxWithTheCaret) {
+    MainWindow* w = start();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    TextBox* box = test::textBoxCaptioned("用途");
+    ASSERT_NE(box, nullptr);
+    MF().BoxGrid().SetTextMatrix(BoxRow(box), col::Cash, "124");
+    SetParam(MF().CurrentFormat() + "=>自定义类型124", "货款;运费;劳务费");
+    QComboBox* list = BoxDropDown();
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)},
+                                    std::pair{Qt::Key_F4, Qt::KeyboardModifiers()}}) {
+        SCOPED_TRACE(key == Qt::Key_F4 ? "F4" : "Alt+Down");
+        box->SetText("货款");
+        box->setFocus(Qt::MouseFocusReason);
+        settle();
+        ASSERT_EQ(TextBox::Owning(QApplication::focusWidget()), box);
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+        settle();
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->view()->isVisible(); }, 5000));
+        // The list opens on the box's value; Down and Enter take the next item.
+        EXPECT_EQ(list->view()->currentIndex().data().toString(), "货款");
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(box->Text(), "运费");
+        EXPECT_FALSE(list->view()->isVisible());
+        list->setVisible(false);
     }
 }
 

@@ -7,7 +7,8 @@
 // number, on the page, in its QR code and in the history; so does every label of a sheet, so
 // that no number reaches the paper twice, and labels that did not go out give theirs back. An
 // amount a record gives is what its bill, its label and the history carry, though the box is
-// computed from others.
+// computed from others. Bills printed one after another, nothing cleared, each take their own
+// number, the pages of a bill share theirs, and a reprint from the history keeps its own.
 // Text that runs out of its box shows from its first line and is printed only when the
 // clerk, asked once per command, says so.
 
@@ -364,17 +365,98 @@ TEST_F(ReadyFormats, EveryBillOfABatchTakesTheNextRunningNumberAndItsQrCode) {
     }
     EXPECT_EQ(recorded("编号"), numbers);
 
-    // The bill shown after the batch is a new one with the next number; printed by hand
-    // twice without clearing, it keeps that number.
-    const QString next = "BW-JZD-20130411-0004";
-    EXPECT_EQ(text("编号"), next);
+    // The bill shown after the batch is a new one with the next number.
+    EXPECT_EQ(text("编号"), "BW-JZD-20130411-0004");
+}
+
+TEST_F(ReadyFormats, EveryBillPrintedTakesItsOwnNumberAndAReprintFromTheHistoryKeepsIt) {
     ASSERT_FALSE(MF().mClearAfterPrint->isChecked());
-    const QString again = test::ArtifactDir() + "/reprint_keeps_number.pdf";
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(print(0, again).isEmpty());
-        EXPECT_TRUE(pageTexts(again).value(0).contains(next));
+    const QRegularExpression number("BW-JZD-\\d{8}-\\d{4}");
+    const QString dir = test::ArtifactDir();
+    // Bills printed in a row, nothing cleared: the bill as it was left, then one with a
+    // purpose typed over the last.
+    auto printBills = [&](int count, const QString& typed) {
+        QStringList onPaper;
+        for (int k = 0; k < count; ++k) {
+            if (!typed.isEmpty()) type("用途", typed + QString::number(k + 1), "票据种类", true);
+            const QString pdf = dir + QString("/own_number_%1.pdf").arg(bills() + 1);
+            EXPECT_EQ(print(0, pdf), QStringList{});
+            onPaper << number.match(pageTexts(pdf).value(0)).captured();
+        }
+        return onPaper;
+    };
+    QStringList expected;
+    for (int n = 1; n <= 6; ++n) expected << runningNumber(n);
+    EXPECT_EQ(printBills(3, QString()), expected.mid(0, 3));
+    EXPECT_EQ(printBills(3, "运费"), expected.mid(3, 3));
+    EXPECT_EQ(recorded("编号"), expected);
+    EXPECT_EQ(recorded("用途"), QStringList({"货款", "货款", "货款", "运费1", "运费2", "运费3"}));
+    // Everything but the number stays for the next bill.
+    EXPECT_EQ(text("用途"), "运费3");
+    EXPECT_EQ(text("小写"), "￥12,345.60");
+    EXPECT_EQ(text("编号"), runningNumber(7));
+    EXPECT_EQ(MF().II[0]->LinkItem, runningNumber(7));  // its QR code with it
+
+    // Bill 2 reprinted from the history: its own number on the paper, and the bill after it
+    // takes the first number no bill has had.
+    w_->SST->SetTab(2);
+    settle();
+    Grid& history = *MF().MSF[2];
+    const auto selectBills = [&history](int first, int last) {
+        for (int r = history.FixedRows(); r < history.Rows(); ++r) {
+            if (history.TextMatrix(r, 0).toInt() == first) history.SetRow(r);
+            if (history.TextMatrix(r, 0).toInt() == last) history.SetRowSel(r);
+        }
+    };
+    selectBills(2, 2);
+    w_->COM[20]->click();
+    settle();
+    EXPECT_EQ(text("编号"), runningNumber(2));
+    EXPECT_EQ(text("用途"), "货款");
+    const QString reprint = dir + "/own_number_reprint.pdf";
+    EXPECT_EQ(print(0, reprint), QStringList{});
+    EXPECT_EQ(number.match(pageTexts(reprint).value(0)).captured(), runningNumber(2));
+    EXPECT_EQ(text("编号"), runningNumber(7));
+    EXPECT_EQ(printBills(1, QString()), QStringList{runningNumber(7)});
+
+    // Several reprinted at once keep their numbers and are not recorded again.
+    w_->SST->SetTab(2);
+    settle();
+    selectBills(5, 4);
+    const QString several = dir + "/own_number_reprints.pdf";
+    QFile::remove(several);
+    test::ChoosePdf(several);
+    w_->COM[20]->click();
+    settle();
+    QStringList reprinted;
+    for (const QString& page : pageTexts(several)) reprinted << number.match(page).captured();
+    EXPECT_EQ(reprinted, QStringList({runningNumber(5), runningNumber(4)}));
+    // The bill page shows the bill it showed before, with the next number.
+    EXPECT_EQ(text("编号"), runningNumber(8));
+    EXPECT_EQ(recorded("编号"), expected + QStringList({runningNumber(2), runningNumber(7)}));
+}
+
+TEST_F(ReadyFormats, ThePagesOfABillShareItsNumberAndTheNextBillTakesTheNext) {
+    // The slip as the two pages of one bill, its number shared by them ("S" captions), the
+    // pages following each other as they are printed.
+    MainForm& mf = MF();
+    Grid& boxes = mf.BoxGrid();
+    boxes.SetTextMatrix(BoxRow(test::textBoxCaptioned("编号")), col::LBL, "S编号");
+    mf.mPagesAutoJump->setChecked(true);
+    for (QString page : {"进账单_1", "进账单_2"}) ASSERT_TRUE(SaveFormatAs(page));
+    SelectFormat("进账单_1");
+    ASSERT_EQ(mf.CurrentFormat(), "进账单_1");
+    const QRegularExpression number("BW-JZD-\\d{8}-\\d{4}");
+    QStringList onPaper;
+    for (int k = 1; k <= 4; ++k) {
+        const QString pdf = test::ArtifactDir() + QString("/pages_share_number_%1.pdf").arg(k);
+        const QString page = mf.CurrentFormat();
+        EXPECT_EQ(print(0, pdf), QStringList{});
+        onPaper << page + " " + number.match(pageTexts(pdf).value(0)).captured();
     }
-    EXPECT_EQ(recorded("编号"), numbers + QStringList({next, next}));
+    EXPECT_EQ(onPaper,
+              QStringList({"进账单_1 " + runningNumber(1), "进账单_2 " + runningNumber(1),
+                           "进账单_1 " + runningNumber(2), "进账单_2 " + runningNumber(2)}));
 }
 
 TEST_F(ReadyFormats, ABillGoesToThePrinterOnlyWhenItsRecordCanBeWritten) {

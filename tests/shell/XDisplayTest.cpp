@@ -1,10 +1,10 @@
 // Keys and pop-ups as a clerk meets them on an X display with a window manager, which hands
 // the keyboard from window to window as it likes and shows pop-up lists in windows of their
-// own: Esc stops a batch print whichever window has the keyboard, and the drop-down list over
-// a box opens by its arrow and by Alt+Down and takes a pick, and a date clicked into and
-// typed over in the statistics window is taken. The keys and clicks are real ones, sent through the
-// X server by xdotool. The build runs these tests under Xvfb and openbox (the mainwindow_xdisplay
-// test); elsewhere they are skipped.
+// own: Esc stops a batch print whichever window has the keyboard, the drop-down list over a
+// box opens by its arrow and by Alt+Down (from the box with the caret, too) and takes a pick,
+// and a date clicked into and typed over in the statistics window is taken. The keys and
+// clicks are real ones, sent through the X server by xdotool. The build runs these tests under
+// Xvfb and openbox (the mainwindow_xdisplay test); elsewhere they are skipped.
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -174,6 +174,23 @@ TEST_F(XDisplay, TheDropDownOfACustomListOpensByItsArrowAndAltDownAndTakesAPick)
     ASSERT_TRUE(pressKeys("Down"));
     ASSERT_TRUE(pressKeys("Return"));
     EXPECT_TRUE(QTest::qWaitFor([box, next] { return box->Text() == next; }, 10'000))
+        << box->Text().toStdString();
+
+    // With the caret in the box and no drop-down shown, Alt+Down opens the list as well.
+    ASSERT_TRUE(QTest::qWaitFor([comb] { return !comb->isVisible(); }, 10'000));
+    ASSERT_TRUE(clickAt(box, box->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [box] { return TextBox::Owning(QApplication::focusWidget()) == box; }, 10'000));
+    ASSERT_TRUE(pressKeys("alt+Down"));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 10'000));
+    QTest::qWait(300);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->currentIndex().data().toString(), next);
+    const int shown = comb->findText(next);
+    const QString other = comb->itemText(shown > 0 ? shown - 1 : shown + 1);
+    ASSERT_TRUE(pressKeys(shown > 0 ? "Up" : "Down"));
+    ASSERT_TRUE(pressKeys("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([box, other] { return box->Text() == other; }, 10'000))
         << box->Text().toStdString();
 }
 

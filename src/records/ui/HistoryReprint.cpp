@@ -9,6 +9,7 @@
 #include "platform/Printer.h"
 #include "printing/PrintRequests.h"
 #include "records/HistoryGrid.h"
+#include "records/RecordBills.h"
 #include "store/BoxAccessors.h"
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
@@ -58,10 +59,13 @@ void PrintHistoryBills(Grid& grid, const std::function<void()>& showBill) {
     if (!several) {
         LoadHistoryBill(format, bills.front());
     } else {
+        // The bill page keeps the bill it showed (its running number not one of theirs).
+        const BillValues shown = BillValues::Take();
         CurrentPrinter().SetDocName(format);
         PrintBillSequence(
             static_cast<int>(bills.size()), [&](int i) { LoadHistoryBill(format, bills[i]); },
             [&](int i) { return bills[i]; });
+        shown.Put();
     }
     CloseProgress();
 }

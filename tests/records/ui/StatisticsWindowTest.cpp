@@ -1,7 +1,8 @@
 // The statistics chart drawn into a picture, and the statistics window as a user drives it:
 // the date kind chosen from the format's boxes, the splitter, the lists that take no keys, a
 // run by month with its chart, its values written as the numbers' texts and exported as
-// such, the chart saved as a JPEG; a screenshot goes to the artifact folder.
+// such, the chart saved as a JPEG; a screenshot goes to the artifact folder; a date that does
+// not exist typed into the range is refused, never counted as another.
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,6 +19,7 @@
 #include "platform/PictureWidget.h"
 #include "platform/TextCodec.h"
 #include "platform/Twips.h"
+#include "records/Statistics.h"
 #include "records/ui/AnalyseWindow.h"
 #include "records/ui/StatChart.h"
 
@@ -368,5 +370,27 @@ TEST_F(StatisticsWindow, ByDayEveryDayOfAGapIsListedAndChartedAndTooLongASpanIsR
     EXPECT_EQ(answers.messages(),
               QStringList{"统计的日期跨度太长，不能按天统计，请缩小日期范围！"});
     EXPECT_EQ(g.Rows() - g.FixedRows(), 269);
+    w->close();
+}
+
+TEST_F(StatisticsWindow, ADateThatDoesNotExistTypedIntoTheRangeIsRefusedNotCountedAsAnother) {
+    AnalyseWindow* w = AnalyseWindow::Show();
+    ASSERT_NE(w, nullptr);
+    QDateEdit* to = w->DTP[1];
+    to->setDate(QDate(2026, 1, 15));
+    to->setFocus();
+    to->setSelectedSection(QDateTimeEdit::YearSection);
+    {
+        test::ScriptedAnswers answers;
+        QTest::keyClicks(to, "2026-02-30");
+        EXPECT_EQ(answers.messages(), QStringList{"没有2026年2月30日这个日期，请重新输入！"});
+    }
+    // The day typed is not taken: the range ends on the date shown before it, whose day is
+    // chosen for the clerk to type again.
+    EXPECT_EQ(to->date(), QDate(2026, 2, 15));
+    EXPECT_EQ(to->currentSection(), QDateTimeEdit::DaySection);
+    EXPECT_EQ(w->Request("回单").to, QDate(2026, 2, 15));
+    QTest::keyClicks(to, "28");
+    EXPECT_EQ(w->Request("回单").to, QDate(2026, 2, 28));
     w->close();
 }
