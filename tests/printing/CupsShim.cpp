@@ -6,13 +6,10 @@
 
 #include <cups/cups.h>
 #include <dlfcn.h>
-#include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -23,7 +20,6 @@ std::mutex mutex;
 std::vector<BwCupsCall> calls;
 BwCupsHook hook = nullptr;
 void* hookData = nullptr;
-bool struckFromEnvironment = false;
 thread_local int depth = 0;
 
 long long NowMs() {
@@ -35,26 +31,6 @@ long long NowMs() {
 template <class F>
 F Real(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-// The strike the environment asks for, at the first call it names.
-void StrikeFromEnvironment(const char* function, int operation) {
-    const char* at = std::getenv("BW_CUPS_SHIM_AT");
-    if (!at || !*at) return;
-    const char* colon = std::strchr(at, ':');
-    const size_t nameLength = colon ? size_t(colon - at) : std::strlen(at);
-    if (std::strlen(function) != nameLength || std::strncmp(function, at, nameLength) != 0) return;
-    if (colon && std::atoi(colon + 1) != operation) return;
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (struckFromEnvironment) return;
-        struckFromEnvironment = true;
-    }
-    const char* pid = std::getenv("BW_CUPS_SHIM_PID");
-    const char* signal = std::getenv("BW_CUPS_SHIM_SIGNAL");
-    if (pid && signal) ::kill(pid_t(std::atol(pid)), std::atoi(signal));
-    std::fprintf(stderr, "bw-cups-shim: struck %s %lld\n", at, NowMs());
-    std::fflush(stderr);
 }
 
 // Counts one call into the functions seen; only the outermost is recorded and struck at.
@@ -77,7 +53,6 @@ public:
             h = hook;
             data = hookData;
         }
-        StrikeFromEnvironment(function, operation);
         if (h) h(function, operation, data);
     }
     ~Enter() { --depth; }

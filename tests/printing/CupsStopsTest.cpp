@@ -24,48 +24,6 @@ using namespace bw::test;
 
 namespace {
 
-// Runs `fault` once, on the thread that makes it, at the entry of the `nth` call (from 1) of
-// `function` with the IPP `operation` (0: any) made from now on. The state outlives the
-// object: a look at a printer given up may still call in later.
-class StrikeAt {
-public:
-    StrikeAt(std::string function, int operation, int nth, std::function<void()> fault)
-        : state_(new State{std::move(function), operation, nth, std::move(fault)}) {
-        BwCupsShimSetHook(&Hook, state_);
-    }
-    ~StrikeAt() { BwCupsShimSetHook(nullptr, nullptr); }
-    StrikeAt(const StrikeAt&) = delete;
-    StrikeAt& operator=(const StrikeAt&) = delete;
-    bool Struck() const { return state_->struck; }
-
-private:
-    struct State {
-        std::string function;
-        int operation, nth;
-        std::function<void()> fault;
-        std::atomic<int> seen{0};
-        std::atomic<bool> struck{false};
-    };
-    static void Hook(const char* function, int operation, void* data) {
-        auto* s = static_cast<State*>(data);
-        if (s->function != function || (s->operation != 0 && s->operation != operation)) return;
-        if (++s->seen != s->nth) return;
-        s->struck = true;
-        s->fault();
-    }
-    State* state_;
-};
-
-// The calls the stand-in saw from the `from`th on.
-std::vector<BwCupsCall> CallsFrom(std::size_t from) {
-    std::vector<BwCupsCall> calls(BwCupsShimCalls(from, nullptr, 0));
-    BwCupsShimCalls(from, calls.data(), calls.size());
-    return calls;
-}
-std::size_t CallsSoFar() {
-    return BwCupsShimCalls(0, nullptr, 0);
-}
-
 qint64 MonotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);

@@ -35,7 +35,6 @@ void WithoutScheduler(Work work) {
 struct QtLook {
     std::mutex mutex;
     bool abandoned = false;
-    bool found = false;
     std::unique_ptr<QPrinter> device;
     QList<QPageSize> sizes;
 
@@ -54,7 +53,6 @@ struct QtLook {
             if (!QCoreApplication::instance()) (void)made.release();
             return;
         }
-        found = !info.isNull();
         device = std::move(made);
         sizes = paper;
     }
