@@ -478,8 +478,8 @@ bool Printer::DeliverDoc() {
         HandOver handed;
         {
             const ServiceWait wait;
-            handed = Devices().submitPdf(name_, tempOutput_, docName_, options, Watching(watch_),
-                                         &why);
+            handed =
+                Devices().submitPdf(name_, tempOutput_, docName_, options, Watching(watch_), &why);
         }
         handingOver_ = false;
         DiscardTemporary();

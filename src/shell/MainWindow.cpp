@@ -516,8 +516,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
             closeWhenDone_ = new QTimer(this);
             closeWhenDone_->setInterval(50);
             connect(closeWhenDone_, &QTimer::timeout, this, [this] {
-                if (ProgressRunning() || ServiceWaitUnderWay() ||
-                    QApplication::activeModalWidget())
+                if (ProgressRunning() || ServiceWaitUnderWay() || QApplication::activeModalWidget())
                     return;
                 closeWhenDone_->stop();
                 close();

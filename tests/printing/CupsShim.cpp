@@ -87,8 +87,8 @@ __attribute__((visibility("default"))) std::size_t BwCupsShimCalls(std::size_t f
 http_t* httpConnect2(const char* host, int port, http_addrlist_t* addrlist, int family,
                      http_encryption_t encryption, int blocking, int msec, int* cancel) {
     const Enter enter("httpConnect2", 0, host);
-    return Real<decltype(&httpConnect2)>("httpConnect2")(host, port, addrlist, family,
-                                                         encryption, blocking, msec, cancel);
+    return Real<decltype(&httpConnect2)>("httpConnect2")(host, port, addrlist, family, encryption,
+                                                         blocking, msec, cancel);
 }
 
 ipp_t* cupsDoRequest(http_t* http, ipp_t* request, const char* resource) {
@@ -96,8 +96,7 @@ ipp_t* cupsDoRequest(http_t* http, ipp_t* request, const char* resource) {
     return Real<decltype(&cupsDoRequest)>("cupsDoRequest")(http, request, resource);
 }
 
-http_status_t cupsSendRequest(http_t* http, ipp_t* request, const char* resource,
-                              size_t length) {
+http_status_t cupsSendRequest(http_t* http, ipp_t* request, const char* resource, size_t length) {
     const Enter enter("cupsSendRequest", OperationOf(request));
     return Real<decltype(&cupsSendRequest)>("cupsSendRequest")(http, request, resource, length);
 }
@@ -105,8 +104,8 @@ http_status_t cupsSendRequest(http_t* http, ipp_t* request, const char* resource
 http_status_t cupsStartDocument(http_t* http, const char* name, int job, const char* docname,
                                 const char* format, int last) {
     const Enter enter("cupsStartDocument", IPP_OP_SEND_DOCUMENT);
-    return Real<decltype(&cupsStartDocument)>("cupsStartDocument")(http, name, job, docname,
-                                                                   format, last);
+    return Real<decltype(&cupsStartDocument)>("cupsStartDocument")(http, name, job, docname, format,
+                                                                   last);
 }
 
 http_status_t cupsWriteRequestData(http_t* http, const char* buffer, size_t length) {

@@ -19,10 +19,10 @@ extern "C" {
 // One call seen, in the order they came.
 struct BwCupsCall {
     char function[32];
-    int operation;    // the IPP operation of a request (cupsDoRequest, cupsSendRequest), else 0
-    int windowThread; // made on the process's first thread (the window's)
-    char server[160]; // where it went: httpConnect2's host, else the thread's cupsServer()
-    long long ms;     // CLOCK_MONOTONIC at its entry
+    int operation;     // the IPP operation of a request (cupsDoRequest, cupsSendRequest), else 0
+    int windowThread;  // made on the process's first thread (the window's)
+    char server[160];  // where it went: httpConnect2's host, else the thread's cupsServer()
+    long long ms;      // CLOCK_MONOTONIC at its entry
 };
 
 // Called at the entry of every call seen, on the thread that makes it; set null to disarm.

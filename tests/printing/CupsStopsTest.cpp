@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <sys/resource.h>
+
 #include <QThread>
 #include <csignal>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "CupsShim.h"
 #include "SpoolerFixture.h"
+#include "platform/PrintDevices.h"
 #include "printing/LabelSettings.h"
 #include "store/TextBox.h"
 
@@ -109,9 +112,9 @@ protected:
     QString Told(const Stop& stop, bool batch, const QString& cause) const {
         const QString printer = "打印机“" + own.Queue() + "”";
         if (stop.sentWhole) {
-            const QString kept =
-                batch ? "第1至第2号单据（共2张）可能没有打印出来。它们已记入历史记录"
-                      : "第1号单据可能没有打印出来。它已记入历史记录";
+            const QString kept = batch
+                                     ? "第1至第2号单据（共2张）可能没有打印出来。它们已记入历史记录"
+                                     : "第1号单据可能没有打印出来。它已记入历史记录";
             return Unknown(stop.operation == IPP_OP_GET_JOB_ATTRIBUTES ? "打印服务没有应答"
                                                                        : cause) +
                    kept + "，编号不会再用；如果没有打印出来，可以在历史记录中重新打印！";
@@ -134,8 +137,7 @@ protected:
     }
 };
 
-class EveryCall : public StoppedAt, public ::testing::WithParamInterface<std::tuple<Stop, bool>> {
-};
+class EveryCall : public StoppedAt, public ::testing::WithParamInterface<std::tuple<Stop, bool>> {};
 
 // The bound ends the wait: the print returns within it and 2 s more, the window serving its
 // events, and no call follows once the scheduler goes on.
@@ -177,12 +179,12 @@ TEST_P(EveryCall, EscEndsTheWaitAtOnce) {
     EXPECT_EQ(CallsAfter(before, ended - 1000), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BillAndBatch, EveryCall, ::testing::Combine(::testing::ValuesIn(kStops), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<Stop, bool>>& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) ? "_Batch" : "_Bill");
-    });
+INSTANTIATE_TEST_SUITE_P(BillAndBatch, EveryCall,
+                         ::testing::Combine(::testing::ValuesIn(kStops), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Stop, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Batch" : "_Bill");
+                         });
 
 // The first print of a session on a system printer: Qt's look at it, stopped, neither holds
 // the window nor the print past the bound; nothing is printed or recorded, and the window's
@@ -307,6 +309,28 @@ TEST_F(StoppedAt, NoOtherDocumentBeginsOnAPrinterThatWaits) {
         EXPECT_EQ(CurrentPrinter().DeviceName(), own.Queue());
     }
     EXPECT_EQ(Bills(), 2);
+}
+
+// The program quits while a question waits on a stopped service, so that no event loop runs
+// any more: the wait is given up at once, and it does not spin meanwhile.
+TEST_F(StoppedAt, AWaitAsTheProgramQuitsEndsWithoutSpinning) {
+    qputenv("BW_CUPS_WAIT_SECONDS", "30");
+    own.Signal(SIGSTOP);
+    QCoreApplication::exit();
+    const auto cpuMs = [] {
+        rusage used{};
+        getrusage(RUSAGE_SELF, &used);
+        return qint64(used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000 +
+               (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000;
+    };
+    const qint64 cpuBefore = cpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    QString why;
+    EXPECT_EQ(Devices().stand(own.Queue(), &why, {}), PrinterStand::NoService);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(cpuMs() - cpuBefore, 300);
+    EXPECT_EQ(why, "打印机“" + own.Queue() + "”不能打印：已取消等待打印服务");
 }
 
 }  // namespace

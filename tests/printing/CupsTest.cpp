@@ -233,7 +233,6 @@ TEST_F(Spooler, AQueueGoneBeforeOkIsNamedAndNothingPrintsAnywhere) {
     EXPECT_EQ(Bills(), 2);
 }
 
-
 // ---- A scheduler that stops or ends during the hand-over ---------------------------------
 
 TEST_F(Faults, ASchedulerEndedBeforeTheFinishKeepsTheBillsAndSaysWhichMayNotHavePrinted) {

@@ -37,5 +37,4 @@ std::string SchedulerReport(const QString& dir) {
         .toStdString();
 }
 
-
 }  // namespace bw::test

@@ -139,7 +139,6 @@ protected:
     QString queue, dir, format;
 };
 
-
 // ---- A scheduler that stops or ends during the hand-over ---------------------------------
 
 // The longest time the window thread went without serving its events, from the moment the
@@ -248,6 +247,5 @@ protected:
 
     PrivateScheduler own;
 };
-
 
 }  // namespace bw::test

@@ -78,7 +78,8 @@ TEST(PrintCloseChild, DISABLED_ClosesTheWindowDuringAWait) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("用途,小写\r\n货款1,1\r\n货款2,2\r\n");
     }
-    MainWindow* w = Main({"bellweft", "--data-dir", test::ChildFolder()}) ? TheMainWindow() : nullptr;
+    MainWindow* w =
+        Main({"bellweft", "--data-dir", test::ChildFolder()}) ? TheMainWindow() : nullptr;
     ASSERT_NE(w, nullptr);
     test::ScriptedAnswers answers;
     if (batch) {
@@ -95,11 +96,11 @@ TEST(PrintCloseChild, DISABLED_ClosesTheWindowDuringAWait) {
     test::InDialog([&](SelPrinter* d) {
         d->COMB->setCurrentText(qEnvironmentVariable("BW_CLOSE_QUEUE"));
         d->COM_Click(0);
-        strike = std::make_unique<test::StrikeAt>(
-            at[0].toStdString(), at[1].toInt(), at[2].toInt(), [&] {
-                struck = MonotonicMs();
-                ::kill(scheduler, SIGSTOP);
-            });
+        strike = std::make_unique<test::StrikeAt>(at[0].toStdString(), at[1].toInt(), at[2].toInt(),
+                                                  [&] {
+                                                      struck = MonotonicMs();
+                                                      ::kill(scheduler, SIGSTOP);
+                                                  });
     });
     QTimer closer;
     closer.setInterval(20);
@@ -143,8 +144,8 @@ TEST_P(PrintClose, TheProgramEndsSoonAfterItsWindowClosesDuringAWait) {
     QProcess child;
     test::StartChildTest(child, "PrintCloseChild.DISABLED_ClosesTheWindowDuringAWait",
                          folder_.path());
-    for (const char* name : {"BW_CUPS_WAIT_SECONDS", "BW_CLOSE_AT", "BW_CLOSE_SCHEDULER_PID",
-                             "BW_CLOSE_QUEUE"})
+    for (const char* name :
+         {"BW_CUPS_WAIT_SECONDS", "BW_CLOSE_AT", "BW_CLOSE_SCHEDULER_PID", "BW_CLOSE_QUEUE"})
         qunsetenv(name);
     if (server.isNull())
         qunsetenv("CUPS_SERVER");
@@ -156,14 +157,12 @@ TEST_P(PrintClose, TheProgramEndsSoonAfterItsWindowClosesDuringAWait) {
     own.Signal(SIGCONT);
     ASSERT_TRUE(ended) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-    const QRegularExpressionMatch closed =
-        QRegularExpression("bw-closed-at (\\d+)").match(output);
+    const QRegularExpressionMatch closed = QRegularExpression("bw-closed-at (\\d+)").match(output);
     ASSERT_TRUE(closed.hasMatch()) << output.toStdString();
     EXPECT_LT(endedMs - closed.captured(1).toLongLong(), 2000);
 
     // Told by the rule: bills that may have printed stay recorded and are named; others not.
-    const QString told =
-        QRegularExpression("bw-told ([^\n]*)").match(output).captured(1);
+    const QString told = QRegularExpression("bw-told ([^\n]*)").match(output).captured(1);
     if (point.sentWhole) {
         EXPECT_TRUE(told.contains(QString("可能没有打印出来"))) << told.toStdString();
     } else {

@@ -166,9 +166,10 @@ int CreateJob(Link& link, const QByteArray& name, const QByteArray& title,
     ipp_t* response = Ask(link, request, PrinterResource(name).constData());
     if (!response) {
         // The status of a reply that came as an HTTP error is libcups's last error.
-        *status = link.Cancelled() || link.GaveUp() || httpGetStatus(link.Http()) == HTTP_STATUS_ERROR
-                      ? IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
-                      : cupsLastError();
+        *status =
+            link.Cancelled() || link.GaveUp() || httpGetStatus(link.Http()) == HTTP_STATUS_ERROR
+                ? IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
+                : cupsLastError();
         *said = QString::fromUtf8(cupsLastErrorString());
         return 0;
     }
@@ -191,11 +192,11 @@ struct Outcome {
 
 // How far the job's document went.
 enum class Sent {
-    Whole,       // up to its last byte; the scheduler's reply is still to be read
-    Answered,    // the scheduler answered before the end (a refusal): its reply is to be read
-    Broken,      // it did not start (the scheduler answered the start with an HTTP error) or
-                 // broke off: nothing of it can print
-    Unreadable   // the spool file could not be read (`why` says so)
+    Whole,      // up to its last byte; the scheduler's reply is still to be read
+    Answered,   // the scheduler answered before the end (a refusal): its reply is to be read
+    Broken,     // it did not start (the scheduler answered the start with an HTTP error) or
+                // broke off: nothing of it can print
+    Unreadable  // the spool file could not be read (`why` says so)
 };
 
 // Sends the spool file `fd` as the job's one document.
@@ -232,10 +233,9 @@ Outcome HandOverJob(const Scheduler& to, const QString& printer, int fd, const Q
     QString said;
     const int job = CreateJob(link, name, jobTitle, options, &created, &said);
     if (job <= 0) {
-        const bool refused = !link.Cancelled() && !link.GaveUp() &&
-                             created >= IPP_STATUS_ERROR_BAD_REQUEST &&
-                             created != IPP_STATUS_ERROR_INTERNAL &&
-                             created != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        const bool refused =
+            !link.Cancelled() && !link.GaveUp() && created >= IPP_STATUS_ERROR_BAD_REQUEST &&
+            created != IPP_STATUS_ERROR_INTERNAL && created != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         if (refused) return {HandOver::NotTaken, RefusalText(link, printer, created, said)};
         return {HandOver::NotTaken, NotHanded(printer, Silence(link))};
     }
@@ -245,10 +245,10 @@ Outcome HandOverJob(const Scheduler& to, const QString& printer, int fd, const Q
     if (sent == Sent::Unreadable || sent == Sent::Broken) {
         // It did not start, or broke off before it was whole: nothing of it can print.
         if (why.isEmpty())
-            why = NotHanded(printer, !link.Cancelled() && !link.GaveUp() &&
-                                             PrinterGone(to, name, cancel)
-                                         ? kGone
-                                         : Silence(link));
+            why = NotHanded(printer,
+                            !link.Cancelled() && !link.GaveUp() && PrinterGone(to, name, cancel)
+                                ? kGone
+                                : Silence(link));
         CancelJob(to, name, job, link);
         return {HandOver::NotTaken, why};
     }

@@ -27,9 +27,9 @@ HandOver SubmitPdf(const QString& printer, const QString& path, const QString& t
 
 // The printers the scheduler lists, in libcups's order, with the instances the lpoptions files
 // add ("name/instance"), and the default one (the environment's, the lpoptions files', else the
-// scheduler's), within the bound, the calling thread serving its events meanwhile and asking `giveUp` (when given)
-// every 50 ms. False when it could not be reached, did not answer or the wait was given up:
-// `why` says which.
+// scheduler's), within the bound, the calling thread serving its events meanwhile and asking
+// `giveUp` (when given) every 50 ms. False when it could not be reached, did not answer or the wait
+// was given up: `why` says which.
 bool ListPrinters(QStringList* names, QString* defaultName, QString* why,
                   const std::function<bool()>& giveUp);
 

@@ -57,8 +57,8 @@ struct LpOptions {
             const QByteArray kind = words[0].toLower();
             if (kind != "dest" && kind != "default") continue;
             const QByteArray& dest = words[1];
-            if (!printers.contains(dest.left(dest.indexOf('/') < 0 ? dest.size()
-                                                                   : dest.indexOf('/'))))
+            if (!printers.contains(
+                    dest.left(dest.indexOf('/') < 0 ? dest.size() : dest.indexOf('/'))))
                 continue;
             if (dest.contains('/') && !instances.contains(dest)) instances << dest;
             if (kind == "default") defaultName = dest;
@@ -135,8 +135,7 @@ bool ListPrinters(QStringList* names, QString* defaultName, QString* why,
     return true;
 }
 
-PrinterStand AskPrinter(const QString& printer, QString* why,
-                        const std::function<bool()>& giveUp) {
+PrinterStand AskPrinter(const QString& printer, QString* why, const std::function<bool()>& giveUp) {
     const Scheduler to = Scheduler::OfThisThread();
     const QByteArray name = SchedulerName(printer).first;
     std::atomic<bool> cancel{false};
@@ -182,7 +181,8 @@ PrinterStand AskPrinter(const QString& printer, QString* why,
             ippDelete(response);
         },
         giveUp, cancel, kQuietQuestionMs);
-    if (stand == PrinterStand::NoService) text = Named(printer) + QStringLiteral("不能打印：") + text;
+    if (stand == PrinterStand::NoService)
+        text = Named(printer) + QStringLiteral("不能打印：") + text;
     if (why) *why = text;
     return stand;
 }

@@ -74,8 +74,7 @@ std::unique_ptr<QPrinter> LookWithQt(const QString& name, QList<QPageSize>* size
     const cups::Scheduler to = cups::Scheduler::OfThisThread();
     bool gaveUp = false;
     const bool ended = cups::RunAsideWithin([look, name, to] { look->Make(name, to); }, giveUp,
-                                            cups::ServiceWaitMs(), cups::kQuietQuestionMs,
-                                            &gaveUp);
+                                            cups::ServiceWaitMs(), cups::kQuietQuestionMs, &gaveUp);
     const std::lock_guard<std::mutex> lock(look->mutex);
     if (!ended) {
         look->abandoned = true;
@@ -87,8 +86,8 @@ std::unique_ptr<QPrinter> LookWithQt(const QString& name, QList<QPageSize>* size
     return std::move(look->device);
 }
 
-std::unique_ptr<QPrinter> open(const QString& name, bool pdf, QList<QPageSize>* sizes,
-                               QString* why, const std::function<bool()>& giveUp) {
+std::unique_ptr<QPrinter> open(const QString& name, bool pdf, QList<QPageSize>* sizes, QString* why,
+                               const std::function<bool()>& giveUp) {
     std::unique_ptr<QPrinter> dev;
     QString problem;
     if (pdf) {
