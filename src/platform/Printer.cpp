@@ -219,13 +219,14 @@ void Printer::DiscardTemporary() {
     tempOutput_.clear();
 }
 
-std::unique_ptr<Printer> Printer::Open(const QString& name, QString* why) {
+std::unique_ptr<Printer> Printer::Open(const QString& name, QString* why,
+                                       const std::function<bool()>& giveUp) {
     QList<QPageSize> sizes;
     QString problem;
     std::unique_ptr<QPrinter> dev;
     {
         const ServiceWait wait;
-        dev = Devices().open(name, name == kPdfPrinterName, &sizes, &problem, Watching({}));
+        dev = Devices().open(name, name == kPdfPrinterName, &sizes, &problem, Watching(giveUp));
     }
     if (why) *why = problem;
     if (!dev) return nullptr;
@@ -505,7 +506,7 @@ void Printer::KillDoc() {
 
 Printer& CurrentPrinter(const std::function<bool()>& giveUp) {
     auto& p = current();
-    if (!p) p = Printer::Open(DefaultPrinterName(giveUp));
+    if (!p) p = Printer::Open(DefaultPrinterName(giveUp), nullptr, giveUp);
     if (!p) p = Printer::Open(kPdfPrinterName);
     return *p;
 }

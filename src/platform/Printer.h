@@ -82,9 +82,11 @@ public:
     // The printer of that name set up for printing: a system printer (its documents spooled
     // and handed to the scheduler), or the PDF file printer (A4 portrait, no margins). Null
     // when the system has no printer of that name, or when the print service could not be
-    // asked (within the bound, the calling thread serving its events): `why` then names the
-    // printer and the cause ("打印机“X”不能打印：打印服务没有应答"), "" otherwise.
-    static std::unique_ptr<Printer> Open(const QString& name, QString* why = nullptr);
+    // asked (within the bound, the calling thread serving its events and asking `giveUp`, when
+    // given, every 50 ms): `why` then names the printer and the cause ("打印机“X”不能打印：打印服务
+    // 没有应答"), "" otherwise.
+    static std::unique_ptr<Printer> Open(const QString& name, QString* why = nullptr,
+                                         const std::function<bool()>& giveUp = {});
 
     QString DeviceName() const { return name_; }
     bool IsPdfFile() const;
