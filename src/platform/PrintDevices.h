@@ -53,13 +53,16 @@ struct PrintDevices {
     // A device for the system printer of that name, or with `pdf` a PDF file device: A4
     // portrait, no margins, the whole page drawable. A system printer's paper sizes go to
     // `sizes`. Null when the print service answered that it has no such printer (`why` "") or
-    // gave no answer (`why` naming the printer and the cause, "打印机“X”不能打印：…").
+    // gave no answer within the bound, also to Qt's look at the printer (`why` naming the
+    // printer and the service's trouble, "打印机“X”不能打印：…"). `giveUp`, when given, is asked
+    // every 50 ms while the service is waited for; its true answer gives the wait up.
     std::unique_ptr<QPrinter> (*open)(const QString& name, bool pdf, QList<QPageSize>* sizes,
-                                      QString* why);
+                                      QString* why, const std::function<bool()>& giveUp);
     // How the system printer stands. `why` receives, naming the printer, why it cannot take a
     // job: paused ("已暂停打印") or stopped ("已停止工作") with the administrator's reason when
     // given, or the print service's own trouble ("打印机“X”不能打印：打印服务没有应答").
-    PrinterStand (*stand)(const QString& name, QString* why);
+    // `giveUp` as for `open`.
+    PrinterStand (*stand)(const QString& name, QString* why, const std::function<bool()>& giveUp);
     void (*setDocName)(QPrinter& device, const QString& name);
     void (*setOutputFile)(QPrinter& device, const QString& path);
     // True when the device reports an error.

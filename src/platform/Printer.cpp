@@ -20,7 +20,23 @@ std::unique_ptr<Printer>& current() {
     return printer;
 }
 
-// A document name as part of a file name: the characters no file name may hold become "_".
+bool closing = false;
+int serviceWaits = 0;
+
+// Counts one wait for the print service, of any printer or none.
+class ServiceWait {
+public:
+    ServiceWait() { ++serviceWaits; }
+    ~ServiceWait() { --serviceWaits; }
+    ServiceWait(const ServiceWait&) = delete;
+    ServiceWait& operator=(const ServiceWait&) = delete;
+};
+
+// `giveUp`, and the program's close.
+std::function<bool()> Watching(std::function<bool()> giveUp) {
+    return [giveUp = std::move(giveUp)] { return closing || (giveUp && giveUp()); };
+}
+
 // Counts one wait of a printer for the print service.
 class AskingService {
 public:
@@ -33,6 +49,7 @@ private:
     int& count_;
 };
 
+// A document name as part of a file name: the characters no file name may hold become "_".
 QString FileNamePart(const QString& name) {
     QString out = name.trimmed();
     for (QChar& c : out) {
@@ -135,21 +152,35 @@ QString NewSpoolFile() {
 
 }  // namespace
 
+void SetProgramClosing(bool on) {
+    closing = on;
+}
+
+bool ProgramClosing() {
+    return closing;
+}
+
+bool ServiceWaitUnderWay() {
+    return serviceWaits > 0;
+}
+
 QStringList PrinterNames(QString* why, const std::function<bool()>& giveUp) {
     QStringList names;
     QString cause;
-    if (!Devices().listPrinters(&names, nullptr, &cause, giveUp)) names.clear();
+    const ServiceWait wait;
+    if (!Devices().listPrinters(&names, nullptr, &cause, Watching(giveUp))) names.clear();
     if (why) *why = cause;
     names.removeAll(kPdfPrinterName);
     names << kPdfPrinterName;
     return names;
 }
 
-QString PrinterStateText(const QString& name, bool* gone) {
+QString PrinterStateText(const QString& name, bool* gone, const std::function<bool()>& giveUp) {
     if (gone) *gone = false;
     if (name == kPdfPrinterName) return QString();
     QString why;
-    switch (Devices().stand(name, &why)) {
+    const ServiceWait wait;
+    switch (Devices().stand(name, &why, Watching(giveUp))) {
         case PrinterStand::Ready:
             return QString();
         case PrinterStand::NotListed:
@@ -165,7 +196,8 @@ QString PrinterStateText(const QString& name, bool* gone) {
 
 QString DefaultPrinterName(const std::function<bool()>& giveUp) {
     QString name;
-    if (!Devices().listPrinters(nullptr, &name, nullptr, giveUp)) name.clear();
+    const ServiceWait wait;
+    if (!Devices().listPrinters(nullptr, &name, nullptr, Watching(giveUp))) name.clear();
     return name.isEmpty() ? kPdfPrinterName : name;
 }
 
@@ -187,10 +219,15 @@ void Printer::DiscardTemporary() {
     tempOutput_.clear();
 }
 
-std::unique_ptr<Printer> Printer::Open(const QString& name, QString* why) {
+std::unique_ptr<Printer> Printer::Open(const QString& name, QString* why,
+                                       const std::function<bool()>& giveUp) {
     QList<QPageSize> sizes;
     QString problem;
-    std::unique_ptr<QPrinter> dev = Devices().open(name, name == kPdfPrinterName, &sizes, &problem);
+    std::unique_ptr<QPrinter> dev;
+    {
+        const ServiceWait wait;
+        dev = Devices().open(name, name == kPdfPrinterName, &sizes, &problem, Watching(giveUp));
+    }
     if (why) *why = problem;
     if (!dev) return nullptr;
     auto printer = std::make_unique<Printer>(std::move(dev), name);
@@ -270,7 +307,7 @@ bool Printer::Ready(QString* why) const {
         return FolderWritable(folder, why);
     }
     const AskingService asking(asking_);
-    const QString state = PrinterStateText(QString(name_), &wasGone_);
+    const QString state = PrinterStateText(QString(name_), &wasGone_, watch_);
     if (why) *why = state;
     return state.isEmpty();
 }
@@ -278,7 +315,7 @@ bool Printer::Ready(QString* why) const {
 bool Printer::Gone() const {
     bool gone = false;
     const AskingService asking(asking_);
-    if (spools_) PrinterStateText(QString(name_), &gone);
+    if (spools_) PrinterStateText(QString(name_), &gone, watch_);
     return gone;
 }
 
@@ -439,8 +476,12 @@ bool Printer::DeliverDoc() {
         };
         QString why;
         handingOver_ = true;
-        const HandOver handed =
-            Devices().submitPdf(name_, tempOutput_, docName_, options, watch_, &why);
+        HandOver handed;
+        {
+            const ServiceWait wait;
+            handed =
+                Devices().submitPdf(name_, tempOutput_, docName_, options, Watching(watch_), &why);
+        }
         handingOver_ = false;
         DiscardTemporary();
         if (handed == HandOver::Taken) return true;
@@ -465,7 +506,7 @@ void Printer::KillDoc() {
 
 Printer& CurrentPrinter(const std::function<bool()>& giveUp) {
     auto& p = current();
-    if (!p) p = Printer::Open(DefaultPrinterName(giveUp));
+    if (!p) p = Printer::Open(DefaultPrinterName(giveUp), nullptr, giveUp);
     if (!p) p = Printer::Open(kPdfPrinterName);
     return *p;
 }

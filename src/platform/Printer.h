@@ -48,7 +48,17 @@ QString DefaultPrinterName(const std::function<bool()>& giveUp = {});
 // out of reach or silent ("打印机“X”不能打印：打印服务没有应答"). "" when it can take one, and
 // for the PDF file printer. The service is asked with a bounded wait, the calling thread
 // serving its events meanwhile.
-QString PrinterStateText(const QString& name, bool* gone = nullptr);
+QString PrinterStateText(const QString& name, bool* gone = nullptr,
+                         const std::function<bool()>& giveUp = {});
+
+// The program closes: every wait for the print service, under way or to come, gives up at once
+// (as Esc gives a hand-over up) while this is set. The main window sets it when it is closed
+// during such a wait, and clears it when the close is called off.
+void SetProgramClosing(bool closing);
+bool ProgramClosing();
+// A wait for the print service is under way: a printer being opened, asked how it stands or
+// handing a job over, the list of printers asked for.
+bool ServiceWaitUnderWay();
 
 // Printer orientation codes.
 enum : int { kPortrait = 1, kLandscape = 2 };
@@ -72,9 +82,11 @@ public:
     // The printer of that name set up for printing: a system printer (its documents spooled
     // and handed to the scheduler), or the PDF file printer (A4 portrait, no margins). Null
     // when the system has no printer of that name, or when the print service could not be
-    // asked (within the bound, the calling thread serving its events): `why` then names the
-    // printer and the cause ("打印机“X”不能打印：打印服务没有应答"), "" otherwise.
-    static std::unique_ptr<Printer> Open(const QString& name, QString* why = nullptr);
+    // asked (within the bound, the calling thread serving its events and asking `giveUp`, when
+    // given, every 50 ms): `why` then names the printer and the cause ("打印机“X”不能打印：打印服务
+    // 没有应答"), "" otherwise.
+    static std::unique_ptr<Printer> Open(const QString& name, QString* why = nullptr,
+                                         const std::function<bool()>& giveUp = {});
 
     QString DeviceName() const { return name_; }
     bool IsPdfFile() const;
@@ -155,10 +167,12 @@ public:
     // begin on it (StartDoc refuses, naming the cause), nor may it stop being the current
     // printer (SelectPrinter refuses).
     bool Busy() const { return handingOver_ || asking_ > 0; }
-    // While set, asked every 50 ms while a job is handed to the scheduler (the window thread
-    // serving its events); its true answer gives the hand-over up. Set it for the span of a
-    // print command, as Connection::SetTicker; an empty function clears it.
+    // While set, asked every 50 ms while the printer waits for the print service for a print (a
+    // job handed over, Ready and Gone: the window thread serving its events meanwhile); its
+    // true answer gives the wait up. Set it for the span of a print command, as
+    // Connection::SetTicker; an empty function clears it.
     void SetHandOverWatch(std::function<bool()> watch) { watch_ = std::move(watch); }
+    bool Watched() const { return static_cast<bool>(watch_); }
     // Drops the document begun or sealed; the PDF file printer leaves no file behind.
     void KillDoc();
     // Why the last StartDoc, SealDoc, DeliverDoc, FinishDoc or EndCommand failed, naming the

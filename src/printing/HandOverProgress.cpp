@@ -11,14 +11,17 @@ ServiceWaitProgress::~ServiceWaitProgress() {
     if (own_) CloseProgress();
 }
 
-bool ServiceWaitProgress::Watch() {
+bool ServiceWaitProgress::Watch(const QString& caption) {
+    const QString& shown = caption.isEmpty() ? caption_ : caption;
     if (!opened_) {
         opened_ = true;
         // A batch the clerk already stopped has lost its window: the wait gets one anew, and
         // a stop asked before the wait does not give it up.
         if (ProgressRunning() && ProgressStopAsked()) CloseProgress();
         own_ = !ProgressRunning();
-        if (own_) ShowProgress(caption_, 1, 0, Stoppable::Yes);
+        if (own_) ShowProgress(shown, 1, 0, Stoppable::Yes);
+    } else if (own_ && ProgressWindow() && ProgressWindow()->LBL->text() != shown) {
+        ProgressWindow()->LBL->setText(shown);
     }
     DrawProgressBar(ProgressCurrent());
     gaveUp_ = gaveUp_ || ProgressStopAsked();
@@ -27,11 +30,16 @@ bool ServiceWaitProgress::Watch() {
 
 HandOverProgress::HandOverProgress(Printer& printer)
     : printer_(printer), wait_(QStringLiteral("正在把打印任务交给打印服务……")) {
-    printer_.SetHandOverWatch([this] { return wait_.Watch(); });
+    if (printer_.Watched()) return;
+    watching_ = true;
+    printer_.SetHandOverWatch([this] {
+        return wait_.Watch(printer_.HandingOver() ? QStringLiteral("正在把打印任务交给打印服务……")
+                                                  : QStringLiteral("正在查询打印机……"));
+    });
 }
 
 HandOverProgress::~HandOverProgress() {
-    printer_.SetHandOverWatch({});
+    if (watching_) printer_.SetHandOverWatch({});
 }
 
 bool FinishDocWithProgress(Printer& printer) {

@@ -1,10 +1,11 @@
 #pragma once
-// The progress window over a wait on the print service. A system printer's hand-over, and the
-// first look for the current printer, wait for the scheduler (each wait bounded) while the
-// window thread serves its events; such a wait shows the progress window once it has lasted,
-// and Esc or the window's close button gives it up. A batch whose window is open, and not yet
-// asked to stop, keeps its own window for that; otherwise a window of the wait's own opens
-// ("正在把打印任务交给打印服务……", "正在查询打印机……"), and closes with the wait.
+// The progress window over a wait on the print service. A system printer's hand-over, its
+// questions of how the printer stands while it prints, and the first look for the current
+// printer wait for the scheduler (each wait bounded) while the window thread serves its events;
+// such a wait shows the progress window once it has lasted, and Esc or the window's close
+// button gives it up. A batch whose window is open, and not yet asked to stop, keeps its own
+// window for that; otherwise a window of the wait's own opens ("正在把打印任务交给打印服务……",
+// "正在查询打印机……"), and closes with the object.
 
 #include <QString>
 
@@ -20,9 +21,10 @@ public:
     ServiceWaitProgress(const ServiceWaitProgress&) = delete;
     ServiceWaitProgress& operator=(const ServiceWaitProgress&) = delete;
 
-    // Asked while the scheduler is waited for: shows the window at the first call; true when
-    // the clerk gave the wait up.
-    bool Watch();
+    // Asked while the scheduler is waited for: shows the window at the first call, its own
+    // window under `caption` when given (else the one it was made with); true when the clerk
+    // gave the wait up.
+    bool Watch(const QString& caption = QString());
     // True once Watch has answered true.
     bool GaveUp() const { return gaveUp_; }
 
@@ -33,7 +35,9 @@ private:
     bool gaveUp_ = false;
 };
 
-// The window over every hand-over of the printer's documents while it lives.
+// The window over every wait of the printer for the print service while it lives (the
+// hand-over of its documents, the questions Ready and Gone ask), unless one is over them
+// already.
 class HandOverProgress {
 public:
     explicit HandOverProgress(Printer& printer);
@@ -43,6 +47,7 @@ public:
 
 private:
     Printer& printer_;
+    bool watching_ = false;
     ServiceWaitProgress wait_;
 };
 

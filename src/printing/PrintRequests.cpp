@@ -125,6 +125,13 @@ QString NotSentText(RecordedPrint::Sent sent, const RecordedPrint& print, const 
            QStringLiteral("），这些编号不会再用！");
 }
 
+// The open bill drawn and its document readied, the printer's questions to the print service
+// under the progress window.
+bool DrawnAndSealed(Printer& printer) {
+    HandOverProgress progress(printer);
+    return RenderCopies(printer) && printer.SealDoc();
+}
+
 // PrintBill into a document the caller ends: the bill's record is committed before it is
 // drawn, since its page goes out whenever the caller ends the document.
 bool DrawIntoOpenDocument(Printer& printer, bool saveHistory, bool* recorded) {
@@ -168,7 +175,7 @@ bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded) {
     printer.SetDocName(mf.CurrentFormat());
     // Drawn and readied first, so that a printer or a disk that fails leaves the history as it
     // was; then recorded, and only once the record is on the disk does the paper go out.
-    if (!RenderCopies(printer) || !printer.SealDoc()) {
+    if (!DrawnAndSealed(printer)) {
         printer.KillDoc();
         TellJobFailed(printer, saveHistory);
         return false;
@@ -404,7 +411,12 @@ void PrintBatchBills(bool saveHistory) {
             return;
         }
         ShowProgress(QStringLiteral("正在打印单据……"), end.records, 0, Stoppable::Yes);
-        if (DrawBatch(print, printer, grid, end))
+        bool drawn;
+        {
+            HandOverProgress progress(printer);
+            drawn = DrawBatch(print, printer, grid, end);
+        }
+        if (drawn)
             SendBatch(print, printer, end);
         else
             printer.KillDoc();

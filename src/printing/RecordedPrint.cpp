@@ -45,12 +45,12 @@ bool RecordedPrint::Keep() {
 RecordedPrint::Sent RecordedPrint::Send() {
     // Whatever may still fail before the paper goes out comes first: the printer readies the
     // document, then the records reach the disk.
+    HandOverProgress progress(printer_);
     if (!printer_.SealDoc()) return Sent::PrinterFailed;
     if (!Keep()) {
         printer_.KillDoc();
         return Sent::RecordFailed;
     }
-    HandOverProgress progress(printer_);
     if (printer_.DeliverDoc()) return Sent::Out;
     // No number may reach the paper twice: a job that may still print keeps its records.
     if (printer_.DeliveryUnknown()) return Sent::MaybeOut;

@@ -25,6 +25,7 @@
 #include "platform/Grid.h"
 #include "platform/GridView.h"
 #include "platform/PictureWidget.h"
+#include "platform/Printer.h"
 #include "platform/Twips.h"
 #include "printing/LabelSettings.h"
 #include "records/BatchRows.h"
@@ -504,16 +505,19 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 
 void MainWindow::closeEvent(QCloseEvent* e) {
     // An operation runs in a handler beneath this event: the window stays until it has
-    // ended, a batch that can stop being asked to, as Esc on its progress window does, and
-    // until the clerk has answered what it asks or tells at its end.
-    if (ProgressRunning()) {
+    // ended, a batch that can stop being asked to, as Esc on its progress window does, a wait
+    // for the print service given up (that one and any after it), and until the clerk has
+    // answered what it asks or tells at its end.
+    if (ProgressRunning() || ServiceWaitUnderWay()) {
         e->ignore();
+        if (ServiceWaitUnderWay()) SetProgramClosing(true);
         AskProgressStop();
         if (!closeWhenDone_) {
             closeWhenDone_ = new QTimer(this);
             closeWhenDone_->setInterval(50);
             connect(closeWhenDone_, &QTimer::timeout, this, [this] {
-                if (ProgressRunning() || QApplication::activeModalWidget()) return;
+                if (ProgressRunning() || ServiceWaitUnderWay() || QApplication::activeModalWidget())
+                    return;
                 closeWhenDone_->stop();
                 close();
             });
@@ -522,6 +526,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     if (!unloaded_ && !ResolveLayoutChanges()) {
+        SetProgramClosing(false);
         e->ignore();
         return;
     }

@@ -11,7 +11,7 @@
 namespace bw::test {
 
 PrivateScheduler::PrivateScheduler() {
-    const QString script = QStringLiteral(BW_TEST_SOURCE_DIR "/../services/cups.sh");
+    const QString script = QStringLiteral(BW_CUPS_SCRIPT);
     // The shell keeps the scheduler until its input ends, then its exit ends it (cups.sh).
     shell_.setProgram(QStringLiteral("bash"));
     shell_.setArguments(

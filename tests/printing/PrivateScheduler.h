@@ -22,6 +22,8 @@ public:
     QString Socket() const { return socket_; }
     QString Queue() const { return queue_; }
     QString CaptureDir() const { return captureDir_; }
+    // The scheduler's process.
+    qint64 Pid() const { return pid_; }
     // Sends the scheduler's process the signal (SIGSTOP, SIGCONT, SIGTERM, SIGKILL).
     void Signal(int signal) const;
     // Waits up to `ms` for the process to have ended; true once it has.

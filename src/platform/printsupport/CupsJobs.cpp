@@ -13,76 +13,23 @@
 #include <vector>
 
 #include "platform/SystemErrors.h"
+#include "platform/printsupport/CupsRequests.h"
 #include "platform/printsupport/SchedulerLink.h"
 
 namespace bw::cups {
 
 namespace {
 
-// The scheduler's name of a printer listed as "name" or "name/instance", and its instance.
-std::pair<QByteArray, QByteArray> SchedulerName(const QString& printer) {
-    const qsizetype slash = printer.indexOf(QLatin1Char('/'));
-    if (slash < 0) return {printer.toUtf8(), QByteArray()};
-    return {printer.left(slash).toUtf8(), printer.mid(slash + 1).toUtf8()};
-}
-
-QString Named(const QString& printer) {
-    return QStringLiteral("打印机“") + printer + QStringLiteral("”");
-}
-
 QString NotHanded(const QString& printer, const QString& cause) {
     return QStringLiteral("打印任务没有交到") + Named(printer) + QStringLiteral("：") + cause;
 }
 
-const QString kNoAnswer = QStringLiteral("打印服务没有应答");
-const QString kUnreachable = QStringLiteral("无法连接打印服务");
 const QString kBrokeOff = QStringLiteral("打印服务在接收任务时中断");
-const QString kGivenUp = QStringLiteral("已取消等待打印服务");
 const QString kGone = QStringLiteral("打印服务中已没有这台打印机");
 
-// The cause of a wait that ended without an answer on `link`.
+// The cause of a wait of the hand-over that ended without an answer on `link`.
 QString Silence(const Link& link) {
-    if (link.Cancelled()) return kGivenUp;
-    return link.GaveUp() ? kNoAnswer : kBrokeOff;
-}
-
-QByteArray PrinterUri(const QByteArray& name) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", name.constData());
-    return QByteArray(uri);
-}
-
-// The reply to `request` on the link (which takes it), or null when no answer came.
-ipp_t* Ask(Link& link, ipp_t* request) {
-    link.Step();
-    ipp_t* response = cupsDoRequest(link.Http(), request, "/");
-    if (response && httpGetStatus(link.Http()) == HTTP_STATUS_OK) return response;
-    ippDelete(response);
-    return nullptr;
-}
-
-// The words the administrator gave with the printer's state (cupsreject -r, cupsdisable -r)
-// in `response`; "" when none, or only the scheduler's own default words.
-QString AdministratorWords(ipp_t* response) {
-    const char* text =
-        ippGetString(ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT), 0, nullptr);
-    const QString message = QString::fromUtf8(text ? text : "").trimmed();
-    static const QStringList defaults = {QStringLiteral("Paused"), QStringLiteral("Rejecting Jobs"),
-                                         QStringLiteral("Accepting Jobs"),
-                                         QStringLiteral("Stopped")};
-    return defaults.contains(message, Qt::CaseInsensitive) ? QString() : message;
-}
-
-// The scheduler's reply to Get-Printer-Attributes for the printer `name`, with `attributes`.
-ipp_t* AskPrinterAttributes(Link& link, const QByteArray& name,
-                            const std::vector<const char*>& attributes) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 PrinterUri(name).constData());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  int(attributes.size()), nullptr, attributes.data());
-    return Ask(link, request);
+    return cups::Silence(link, kBrokeOff);
 }
 
 QString StateMessage(Link& link, const QByteArray& name) {
@@ -92,29 +39,22 @@ QString StateMessage(Link& link, const QByteArray& name) {
     return message;
 }
 
-// Whether the scheduler answers that it no longer has the printer.
-bool PrinterGone(const Scheduler& to, const QByteArray& name) {
-    Link link(to);
+// Whether the scheduler answers that it no longer has the printer; not asked once `cancel` is
+// set.
+bool PrinterGone(const Scheduler& to, const QByteArray& name, const std::atomic<bool>& cancel) {
+    if (cancel) return false;
+    Link link(to, &cancel);
     if (!link.Open()) return false;
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  PrinterUri(name).constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "printer-state");
-    link.Step();
-    ipp_t* response = cupsDoRequest(link.Http(), request, "/");
+    ipp_t* response = Ask(link, request);
     const bool gone = response && (ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND ||
                                    ippGetStatusCode(response) == IPP_STATUS_ERROR_GONE);
     ippDelete(response);
     return gone;
-}
-
-QString WithMessage(const QString& text, const QString& message) {
-    return message.isEmpty() ? text : text + QStringLiteral("（") + message + QStringLiteral("）");
-}
-
-bool Succeeded(ipp_status_t status) {
-    return status < IPP_STATUS_REDIRECTION_OTHER_SITE;
 }
 
 // Why the scheduler, which answered with `status` (its own text `raw`), did not take the job.
@@ -192,7 +132,57 @@ JobStand AskJob(Link& link, int job) {
 void CancelJob(const Scheduler& to, const QByteArray& name, int job, const Link& after) {
     if (after.GaveUp()) return;
     Link link(to, nullptr, std::min(ServiceWaitMs(), 2000));
-    if (link.Open()) cupsCancelJob2(link.Http(), name.constData(), job, 0);
+    ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 PrinterUri(name).constData());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippDelete(Ask(link, request, "/jobs/"));
+}
+
+// The job's creation: a Create-Job request on the link, for the printer `name` with the job's
+// title and options, as libcups's cupsCreateJob makes it but without the printer lookups
+// before it (which wait on a connection of their own, past any bound). The job's number; 0
+// when the scheduler refused it (`status`, its words in `said`) or no answer came (`status`
+// IPP_STATUS_ERROR_SERVICE_UNAVAILABLE).
+int CreateJob(Link& link, const QByteArray& name, const QByteArray& title,
+              const JobOptions& options, ipp_status_t* status, QString* said) {
+    cups_option_t* list = nullptr;
+    int count = 0;
+    for (const auto& [option, value] : options)
+        count = cupsAddOption(option.constData(), value.constData(), count, &list);
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 PrinterUri(name).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    if (!title.isEmpty())
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                     title.constData());
+    cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, list, IPP_TAG_JOB);
+    cupsFreeOptions(count, list);
+    ipp_t* response = Ask(link, request, PrinterResource(name).constData());
+    if (!response) {
+        // The status of a reply that came as an HTTP error is libcups's last error.
+        *status =
+            link.Cancelled() || link.GaveUp() || httpGetStatus(link.Http()) == HTTP_STATUS_ERROR
+                ? IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
+                : cupsLastError();
+        *said = QString::fromUtf8(cupsLastErrorString());
+        return 0;
+    }
+    *status = ippGetStatusCode(response);
+    const char* text =
+        ippGetString(ippFindAttribute(response, "status-message", IPP_TAG_TEXT), 0, nullptr);
+    *said = QString::fromUtf8(text ? text : "");
+    const int job = Succeeded(*status)
+                        ? ippGetInteger(ippFindAttribute(response, "job-id", IPP_TAG_INTEGER), 0)
+                        : 0;
+    ippDelete(response);
+    if (job <= 0 && Succeeded(*status)) *status = IPP_STATUS_ERROR_INTERNAL;
+    return job;
 }
 
 struct Outcome {
@@ -200,10 +190,17 @@ struct Outcome {
     QString why;
 };
 
-// Sends the spool file `fd` as the job's one document, up to its last byte; the reply to it
-// is read by the caller. False when the sending broke off or the file could not be read
-// (`why` then says so); true as well when the scheduler answered before the end (a refusal).
-bool SendDocument(Link& link, const QByteArray& name, int job, int fd, const QByteArray& title,
+// How far the job's document went.
+enum class Sent {
+    Whole,      // up to its last byte; the scheduler's reply is still to be read
+    Answered,   // the scheduler answered before the end (a refusal): its reply is to be read
+    Broken,     // it did not start (the scheduler answered the start with an HTTP error) or
+                // broke off: nothing of it can print
+    Unreadable  // the spool file could not be read (`why` says so)
+};
+
+// Sends the spool file `fd` as the job's one document.
+Sent SendDocument(Link& link, const QByteArray& name, int job, int fd, const QByteArray& title,
                   const QString& printer, QString* why) {
     link.Step();
     http_status_t sent = cupsStartDocument(link.Http(), name.constData(), job, title.constData(),
@@ -216,13 +213,13 @@ bool SendDocument(Link& link, const QByteArray& name, int job, int fd, const QBy
         if (n < 0) {
             *why = NotHanded(printer, QStringLiteral("打印文件读不出（") +
                                           SystemErrorInWords(errno) + QStringLiteral("）"));
-            return false;
+            return Sent::Unreadable;
         }
-        if (n == 0) return true;
+        if (n == 0) return Sent::Whole;
         link.Step();
         sent = cupsWriteRequestData(link.Http(), chunk.constData(), size_t(n));
     }
-    return sent != HTTP_STATUS_ERROR;
+    return sent == HTTP_STATUS_OK ? Sent::Answered : Sent::Broken;
 }
 
 Outcome HandOverJob(const Scheduler& to, const QString& printer, int fd, const QString& title,
@@ -230,60 +227,63 @@ Outcome HandOverJob(const Scheduler& to, const QString& printer, int fd, const Q
     const QByteArray name = SchedulerName(printer).first;
     const QByteArray jobTitle = title.toUtf8();
     Link link(to, &cancel);
-    if (!link.Open()) return {HandOver::NotTaken, NotHanded(printer, kUnreachable)};
-    cups_option_t* list = nullptr;
-    int count = 0;
-    for (const auto& [option, value] : options)
-        count = cupsAddOption(option.constData(), value.constData(), count, &list);
-    link.Step();
-    const int job = cupsCreateJob(link.Http(), name.constData(), jobTitle.constData(), count, list);
-    cupsFreeOptions(count, list);
+    if (!link.Open())
+        return {HandOver::NotTaken, NotHanded(printer, cancel ? kGivenUp : kUnreachable)};
+    ipp_status_t created = IPP_STATUS_OK;
+    QString said;
+    const int job = CreateJob(link, name, jobTitle, options, &created, &said);
     if (job <= 0) {
-        const ipp_status_t status = cupsLastError();
-        const bool refused = !link.GaveUp() && status >= IPP_STATUS_ERROR_BAD_REQUEST &&
-                             status != IPP_STATUS_ERROR_INTERNAL &&
-                             status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        if (refused)
-            return {HandOver::NotTaken,
-                    RefusalText(link, printer, status, QString::fromUtf8(cupsLastErrorString()))};
+        const bool refused =
+            !link.Cancelled() && !link.GaveUp() && created >= IPP_STATUS_ERROR_BAD_REQUEST &&
+            created != IPP_STATUS_ERROR_INTERNAL && created != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        if (refused) return {HandOver::NotTaken, RefusalText(link, printer, created, said)};
         return {HandOver::NotTaken, NotHanded(printer, Silence(link))};
     }
 
     QString why;
-    if (!SendDocument(link, name, job, fd, jobTitle, printer, &why)) {
-        // Broken off before the document was whole: nothing of it can print.
+    const Sent sent = SendDocument(link, name, job, fd, jobTitle, printer, &why);
+    if (sent == Sent::Unreadable || sent == Sent::Broken) {
+        // It did not start, or broke off before it was whole: nothing of it can print.
         if (why.isEmpty())
-            why = NotHanded(printer, !link.Cancelled() && !link.GaveUp() && PrinterGone(to, name)
-                                         ? kGone
-                                         : Silence(link));
+            why = NotHanded(printer,
+                            !link.Cancelled() && !link.GaveUp() && PrinterGone(to, name, cancel)
+                                ? kGone
+                                : Silence(link));
         CancelJob(to, name, job, link);
         return {HandOver::NotTaken, why};
     }
 
-    // The end of the document, and the scheduler's reply to it.
+    // The end of the document, and the scheduler's reply to it (after Esc too: the document
+    // is whole only with its end, and a cancelled wait for the reply ends at once).
     link.Step();
-    char resource[1024];
-    snprintf(resource, sizeof resource, "/printers/%s", name.constData());
-    ipp_t* reply = cupsGetResponse(link.Http(), resource);
+    ipp_t* reply = cupsGetResponse(link.Http(), PrinterResource(name).constData());
     const bool answered = reply && httpGetStatus(link.Http()) == HTTP_STATUS_OK;
     const ipp_status_t status = answered ? ippGetStatusCode(reply) : IPP_STATUS_ERROR_INTERNAL;
-    const char* said =
+    const char* text =
         ippGetString(ippFindAttribute(reply, "status-message", IPP_TAG_TEXT), 0, nullptr);
-    const QString raw = QString::fromUtf8(said ? said : "");
+    const QString raw = QString::fromUtf8(text ? text : "");
     ippDelete(reply);
     if (answered && !Succeeded(status)) {
-        const QString refused = PrinterGone(to, name) ? NotHanded(printer, kGone)
-                                                      : RefusalText(link, printer, status, raw);
+        const QString refused = PrinterGone(to, name, cancel)
+                                    ? NotHanded(printer, kGone)
+                                    : RefusalText(link, printer, status, raw);
         CancelJob(to, name, job, link);
         return {HandOver::NotTaken, refused};
     }
-
-    // Taken only once the scheduler, asked for the job, has it with its document.
     const QString silence = Silence(link);
-    JobStand stand;
+    if (!answered && sent != Sent::Whole) {
+        // An answer begun before the document was whole, and broken off: it never went whole.
+        CancelJob(to, name, job, link);
+        return {HandOver::NotTaken, NotHanded(printer, silence)};
+    }
+
+    // Taken only once the scheduler, asked for the job, has it with its document. A scheduler
+    // that let the wait for its reply run out (or a wait given up) is not asked again: the
+    // bound is spent.
+    JobStand stand = JobStand::NoAnswer;
     if (answered) {
         stand = AskJob(link, job);
-    } else {
+    } else if (!link.GaveUp()) {
         Link again(to, &cancel);
         stand = AskJob(again, job);
     }
@@ -293,7 +293,7 @@ Outcome HandOverJob(const Scheduler& to, const QString& printer, int fd, const Q
     if (answered && (stand == JobStand::Ended || stand == JobStand::Unknown))
         return {HandOver::Taken, QString()};
     if (!answered && stand != JobStand::NoAnswer) {
-        const bool gone = PrinterGone(to, name);
+        const bool gone = PrinterGone(to, name, cancel);
         // A job it does not know on a printer it still has may have printed and been purged.
         if (stand != JobStand::Unknown || gone) {
             if (stand == JobStand::WithoutDocument) CancelJob(to, name, job, link);
@@ -324,93 +324,6 @@ HandOver SubmitPdf(const QString& printer, const QString& path, const QString& t
     ::close(fd);
     if (why) *why = outcome.why;
     return outcome.result;
-}
-
-bool ListPrinters(QStringList* names, QString* defaultName, QString* why,
-                  const std::function<bool()>& giveUp) {
-    const Scheduler to = Scheduler::OfThisThread();
-    std::atomic<bool> cancel{false};
-    QStringList listed;
-    QString listedDefault, cause;
-    RunAside(
-        [&] {
-            Link link(to, &cancel);
-            if (!link.Open()) {
-                cause = link.Cancelled() ? kGivenUp : kUnreachable;
-                return;
-            }
-            cups_dest_t* dests = nullptr;
-            link.Step();
-            const int count = cupsGetDests2(link.Http(), &dests);
-            if (count == 0 && (link.GaveUp() || httpGetStatus(link.Http()) == HTTP_STATUS_ERROR))
-                cause = Silence(link);
-            for (int i = 0; i < count; ++i) {
-                QString id = QString::fromLocal8Bit(dests[i].name);
-                if (dests[i].instance)
-                    id += QLatin1Char('/') + QString::fromLocal8Bit(dests[i].instance);
-                listed.append(id);
-                if (dests[i].is_default) listedDefault = id;
-            }
-            cupsFreeDests(count, dests);
-        },
-        giveUp, cancel, kQuietQuestionMs);
-    if (why) *why = cause;
-    if (!cause.isEmpty()) return false;
-    if (names) *names = listed;
-    if (defaultName) *defaultName = listedDefault;
-    return true;
-}
-
-PrinterStand AskPrinter(const QString& printer, QString* why) {
-    const Scheduler to = Scheduler::OfThisThread();
-    const QByteArray name = SchedulerName(printer).first;
-    std::atomic<bool> cancel{false};
-    PrinterStand stand = PrinterStand::NoService;
-    QString text;
-    RunAside(
-        [&] {
-            Link link(to, &cancel);
-            if (!link.Open()) {
-                text = kUnreachable;
-                return;
-            }
-            ipp_t* response = AskPrinterAttributes(
-                link, name, {"printer-state", "printer-state-reasons", "printer-state-message"});
-            if (!response) {
-                text = Silence(link);
-                return;
-            }
-            const ipp_status_t status = ippGetStatusCode(response);
-            if (status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_ERROR_GONE) {
-                stand = PrinterStand::NotListed;
-            } else if (!Succeeded(status)) {
-                const char* said = ippGetString(
-                    ippFindAttribute(response, "status-message", IPP_TAG_TEXT), 0, nullptr);
-                text =
-                    QStringLiteral("打印服务答复“") +
-                    (said ? QString::fromUtf8(said) : QString::fromUtf8(ippErrorString(status))) +
-                    QStringLiteral("”");
-            } else if (ippGetInteger(ippFindAttribute(response, "printer-state", IPP_TAG_ENUM),
-                                     0) != IPP_PSTATE_STOPPED) {
-                stand = PrinterStand::Ready;
-            } else {
-                bool paused = false;
-                ipp_attribute_t* reasons =
-                    ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD);
-                for (int i = 0; i < ippGetCount(reasons); ++i)
-                    paused = paused || qstrcmp(ippGetString(reasons, i, nullptr), "paused") == 0;
-                stand = PrinterStand::Stopped;
-                text = WithMessage(Named(printer) + (paused ? QStringLiteral("已暂停打印")
-                                                            : QStringLiteral("已停止工作")),
-                                   AdministratorWords(response));
-            }
-            ippDelete(response);
-        },
-        {}, cancel, kQuietQuestionMs);
-    if (stand == PrinterStand::NoService)
-        text = Named(printer) + QStringLiteral("不能打印：") + text;
-    if (why) *why = text;
-    return stand;
 }
 
 }  // namespace bw::cups

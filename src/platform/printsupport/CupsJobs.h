@@ -25,17 +25,21 @@ namespace bw::cups {
 HandOver SubmitPdf(const QString& printer, const QString& path, const QString& title,
                    const JobOptions& options, const std::function<bool()>& giveUp, QString* why);
 
-// The printers the scheduler lists ("name" or "name/instance") and its default one, within
-// the bound, the calling thread serving its events meanwhile and asking `giveUp` (when given)
-// every 50 ms. False when it could not be reached, did not answer or the wait was given up:
-// `why` says which.
+// The printers the scheduler lists, in libcups's order, with the instances the lpoptions files
+// add ("name/instance"), and the default one (the environment's, the lpoptions files', else the
+// scheduler's), within the bound, the calling thread serving its events meanwhile and asking
+// `giveUp` (when given) every 50 ms. False when it could not be reached, did not answer or the wait
+// was given up: `why` says which.
 bool ListPrinters(QStringList* names, QString* defaultName, QString* why,
                   const std::function<bool()>& giveUp);
 
 // How the scheduler stands on the system printer `printer`, asked within the bound while the
-// calling thread serves its events. `why`, naming the printer: paused ("已暂停打印") or
-// otherwise stopped ("已停止工作") with the administrator's reason when there is one, or the
-// service's own trouble ("打印机“X”不能打印：无法连接打印服务"); "" otherwise.
-PrinterStand AskPrinter(const QString& printer, QString* why);
+// calling thread serves its events, asking `giveUp` (when given) every 50 ms: true gives the
+// wait up. `why`, naming the printer: paused ("已暂停打印") or otherwise stopped ("已停止工作")
+// with the administrator's reason when there is one, or the service's own trouble
+// ("打印机“X”不能打印：无法连接打印服务", "…：打印服务没有应答", "…：已取消等待打印服务");
+// "" otherwise.
+PrinterStand AskPrinter(const QString& printer, QString* why,
+                        const std::function<bool()>& giveUp = {});
 
 }  // namespace bw::cups

@@ -6,8 +6,10 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -66,39 +68,107 @@ int Link::StillWaiting(http_t*, void* self) {
     return 1;
 }
 
-void RunAside(const std::function<void()>& work, const std::function<bool()>& giveUp,
-              std::atomic<bool>& cancel, int quietMs) {
-    std::atomic<bool> done{false};
-    std::mutex ending;
+namespace {
+
+// The end of work on a thread of its own, shared with that thread, which may outlive the wait.
+struct Ending {
+    std::mutex mutex;
     std::condition_variable ended;
-    QEventLoop loop;
-    std::thread worker([&] {
-        work();
+    bool done = false;
+
+    void Finish() {
         {
-            const std::lock_guard<std::mutex> lock(ending);
+            const std::lock_guard<std::mutex> lock(mutex);
             done = true;
         }
         ended.notify_all();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    if (quietMs > 0) {
-        std::unique_lock<std::mutex> lock(ending);
-        ended.wait_for(lock, std::chrono::milliseconds(quietMs), [&] { return done.load(); });
     }
-    if (done) {
-        worker.join();
-        return;
+    bool Done() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return done;
     }
-    // The look every 50 ms also ends a loop whose quit came before it ran.
+    // Waits without serving events until done or `ms` have passed (-1: no limit).
+    bool WaitFor(qint64 ms) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (ms < 0) {
+            ended.wait(lock, [this] { return done; });
+            return true;
+        }
+        return ended.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done; });
+    }
+};
+
+enum class Served { Ended, OutOfTime, GivenUp, Quitting };
+
+// Serves the calling thread's events until `ending` is done, looking every 50 ms; `giveUp`
+// (when given) is asked at each look, and its true answer ends the wait at once. `untilMs`
+// (on NowMs; -1: none) ends it as well. Nothing spins: once the application quits, its event
+// loops return at once, and the wait ends with that.
+Served Serve(Ending& ending, const std::function<bool()>& giveUp, int quietMs, qint64 untilMs) {
+    if (quietMs > 0 &&
+        ending.WaitFor(untilMs < 0 ? quietMs : std::min<qint64>(quietMs, untilMs - NowMs())))
+        return Served::Ended;
+    if (ending.Done()) return Served::Ended;
+    QEventLoop loop;
+    Served served = Served::Quitting;
     QTimer look;
     look.setInterval(50);
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (!cancel && giveUp && giveUp()) cancel = true;
-        if (done) loop.quit();
+        if (ending.Done())
+            served = Served::Ended;
+        else if (giveUp && giveUp())
+            served = Served::GivenUp;
+        else if (untilMs >= 0 && NowMs() >= untilMs)
+            served = Served::OutOfTime;
+        else
+            return;
+        loop.quit();
     });
     look.start();
-    while (!done) loop.exec();
+    loop.exec();
+    // A loop that returned by itself, none of the looks having ended it: the application quits.
+    return served == Served::Quitting && ending.Done() ? Served::Ended : served;
+}
+
+}  // namespace
+
+void RunAside(const std::function<void()>& work, const std::function<bool()>& giveUp,
+              std::atomic<bool>& cancel, int quietMs) {
+    Ending ending;
+    std::thread worker([&] {
+        work();
+        ending.Finish();
+    });
+    // Given up, the work's links see `cancel` at their next look and the work ends soon after.
+    for (;;) {
+        const Served served = Serve(ending, cancel ? std::function<bool()>() : giveUp, quietMs, -1);
+        if (served == Served::Ended) break;
+        cancel = true;
+        if (served == Served::Quitting) {
+            ending.WaitFor(-1);
+            break;
+        }
+        quietMs = 0;
+    }
     worker.join();
+}
+
+bool RunAsideWithin(std::function<void()> work, const std::function<bool()>& giveUp, int waitMs,
+                    int quietMs, bool* gaveUp) {
+    auto ending = std::make_shared<Ending>();
+    std::thread([ending, work = std::move(work)] {
+        work();
+        ending->Finish();
+    }).detach();
+    const Served served = Serve(*ending, giveUp, quietMs, NowMs() + waitMs);
+    if (gaveUp) *gaveUp = served == Served::GivenUp;
+    return served == Served::Ended;
+}
+
+void UseScheduler(const Scheduler& to) {
+    cupsSetServer(to.server.constData());
+    ippSetPort(to.port);
+    cupsSetEncryption(to.encryption);
 }
 
 }  // namespace bw::cups

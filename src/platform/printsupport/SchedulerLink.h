@@ -59,9 +59,22 @@ private:
 // `giveUp` (when given) every 50 ms; its true answer sets `cancel`, which the work's links
 // see at their next look. Returns once `work` has ended. Work that ends within `quietMs`
 // serves no events: a quick answer reaches the caller as a plain call would, with nothing of
-// the window's run in between.
+// the window's run in between. Once the application is quitting, when no event loop runs any
+// more, the wait is given up (`cancel` set) and the work's end awaited without serving events.
 void RunAside(const std::function<void()>& work, const std::function<bool()>& giveUp,
               std::atomic<bool>& cancel, int quietMs = 0);
+
+// Runs `work` on a thread of its own that it may outlive, the calling thread serving its events
+// meanwhile (after `quietMs`, as RunAside) and asking `giveUp` (when given) every 50 ms, for
+// `waitMs` at most. True when the
+// work ended within that; false when the wait ran out or was given up (`gaveUp` then set), or
+// the application is quitting: the work then goes on by itself to its end, so it must own all
+// it touches. For calls of other libraries whose waits cannot be bounded.
+bool RunAsideWithin(std::function<void()> work, const std::function<bool()>& giveUp, int waitMs,
+                    int quietMs = 0, bool* gaveUp = nullptr);
+
+// Points the calling thread's CUPS calls at `to`.
+void UseScheduler(const Scheduler& to);
 
 // How long a question to the scheduler (not a hand-over) waits without serving events.
 inline constexpr int kQuietQuestionMs = 400;

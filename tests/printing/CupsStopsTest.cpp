@@ -1,0 +1,337 @@
+// The scheduler faulted at the very call the program makes while it prints: the stand-in in
+// front of libcups (CupsShim.h) stops or ends the test's own scheduler at the entry of a
+// chosen call, the nth of its kind, whatever thread makes it. At every call of a bill's and a
+// batch's print the wait ends within the bound (or 1 s after Esc) while the window serves its
+// events; the clerk is told by the rule (recorded only when the document went whole), and
+// nothing more is sent once the scheduler goes on. Qt's first look at a printer is held off
+// the window's thread; a document the scheduler never started is not recorded.
+
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+#include <sys/resource.h>
+
+#include <QThread>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "CupsShim.h"
+#include "SpoolerFixture.h"
+#include "platform/PrintDevices.h"
+#include "printing/LabelSettings.h"
+#include "store/TextBox.h"
+
+using namespace bw;
+using namespace bw::test;
+
+namespace {
+
+qint64 MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The calls made from `from` on that entered after `ms` (CLOCK_MONOTONIC), by name.
+QStringList CallsAfter(std::size_t from, qint64 ms) {
+    QStringList names;
+    for (const BwCupsCall& call : CallsFrom(from))
+        if (call.ms > ms) names << QString::fromLatin1(call.function);
+    return names;
+}
+
+// What arrives at the queue once the scheduler goes on.
+enum class Arrives { Nothing, TheJob, MaybeTheJob };
+
+// One point of the print where the scheduler stops.
+struct Stop {
+    const char* name;
+    const char* function;
+    int operation;
+    int nth;
+    bool sentWhole;  // the document has gone whole by then: it may print
+    bool question;   // a question of how the printer stands (else the hand-over's)
+    // A document sent whole before the scheduler said to go on with it (stopped at its start)
+    // is dropped by the scheduler once it finds the connection gone; one it was reading prints.
+    Arrives after;
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+const Stop kStops[] = {
+    {"ConnectOfTheFirstQuestion", "httpConnect2", 0, 1, false, true, Arrives::Nothing},
+    {"FirstQuestion", "cupsDoRequest", IPP_OP_GET_PRINTER_ATTRIBUTES, 1, false, true,
+     Arrives::Nothing},
+    {"QuestionBeforeTheHandOver", "cupsDoRequest", IPP_OP_GET_PRINTER_ATTRIBUTES, 2, false, true,
+     Arrives::Nothing},
+    {"CreateJob", "cupsDoRequest", IPP_OP_CREATE_JOB, 1, false, false, Arrives::Nothing},
+    {"StartDocument", "cupsStartDocument", 0, 1, true, false, Arrives::MaybeTheJob},
+    {"WriteRequestData", "cupsWriteRequestData", 0, 1, true, false, Arrives::TheJob},
+    {"GetResponse", "cupsGetResponse", 0, 1, true, false, Arrives::TheJob},
+    {"AskForTheJob", "cupsDoRequest", IPP_OP_GET_JOB_ATTRIBUTES, 1, true, false, Arrives::TheJob},
+};
+
+class StoppedAt : public Faults {
+protected:
+    void SetUp() override {
+        Faults::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        cupsSetServer(own.Socket().toUtf8().constData());
+    }
+    void TearDown() override {
+        own.Signal(SIGCONT);
+        cupsSetServer(nullptr);
+        Faults::TearDown();
+    }
+    // Prints the bill shown (or, with `batch`, a batch of two) on the own queue, the scheduler
+    // stopped at `stop` once the choice is made; the time from the stop to the print's end.
+    qint64 PrintStoppedAt(const Stop& stop, bool batch, EventGaps& gaps) {
+        std::unique_ptr<StrikeAt> strike;
+        InDialog([&](SelPrinter* d) {
+            d->COMB->setCurrentText(own.Queue());
+            d->TT->setText("1");
+            d->COM_Click(0);
+            strike = std::make_unique<StrikeAt>(stop.function, stop.operation, stop.nth, [&] {
+                gaps.Strike();
+                own.Signal(SIGSTOP);
+            });
+        });
+        if (batch) {
+            Batch({"甲", "乙"});
+            PrintBatchBills();
+        } else {
+            EXPECT_FALSE(PrintBill(true, true));
+        }
+        EXPECT_TRUE(strike && strike->Struck()) << stop.name;
+        return gaps.SinceStrike();
+    }
+    // What the clerk is told when the print stopped at `stop` for `cause`.
+    QString Told(const Stop& stop, bool batch, const QString& cause) const {
+        const QString printer = "打印机“" + own.Queue() + "”";
+        if (stop.sentWhole) {
+            const QString kept = batch
+                                     ? "第1至第2号单据（共2张）可能没有打印出来。它们已记入历史记录"
+                                     : "第1号单据可能没有打印出来。它已记入历史记录";
+            return Unknown(stop.operation == IPP_OP_GET_JOB_ATTRIBUTES ? "打印服务没有应答"
+                                                                       : cause) +
+                   kept + "，编号不会再用；如果没有打印出来，可以在历史记录中重新打印！";
+        }
+        return (stop.question ? printer + "不能打印：" : "打印任务没有交到" + printer + "：") +
+               cause +
+               (batch ? "，本批单据没有打印，也没有记入历史记录！"
+                      : "，单据没有打印，也没有记入历史记录！");
+    }
+    // Once the scheduler goes on: a document that went whole prints, nothing else arrives.
+    void ExpectOnceItGoesOn(const Stop& stop) {
+        own.Signal(SIGCONT);
+        if (stop.after == Arrives::TheJob)
+            EXPECT_FALSE(WaitForJob(own.CaptureDir(), format, 60).isEmpty());
+        else if (stop.after == Arrives::Nothing)
+            EXPECT_EQ(WaitForJob(own.CaptureDir(), format, 3), "");
+        else
+            QThread::msleep(2000);
+        EXPECT_LE(Jobs(own.CaptureDir()).size(), 1u);
+    }
+};
+
+class EveryCall : public StoppedAt, public ::testing::WithParamInterface<std::tuple<Stop, bool>> {};
+
+// The bound ends the wait: the print returns within it and 2 s more, the window serving its
+// events, and no call follows once the scheduler goes on.
+TEST_P(EveryCall, TheWaitEndsWithinTheBound) {
+    const auto [stop, batch] = GetParam();
+    qputenv("BW_CUPS_WAIT_SECONDS", "3");
+    ScriptedAnswers answers;
+    EventGaps gaps;
+    const std::size_t before = CallsSoFar();
+    const qint64 took = PrintStoppedAt(stop, batch, gaps);
+    const qint64 ended = MonotonicMs();
+    EXPECT_LT(took, 3000 + 2000);
+    EXPECT_LT(gaps.Stop(), 1000);
+    EXPECT_EQ(answers.lastMessage(), Told(stop, batch, "打印服务没有应答"));
+    EXPECT_EQ(Bills(), stop.sentWhole ? (batch ? 2 : 1) : 0);
+    EXPECT_FALSE(ProgressRunning());
+    ExpectOnceItGoesOn(stop);
+    EXPECT_EQ(CallsAfter(before, ended), QStringList());
+}
+
+// Esc 2 s into the wait ends it within 1 s; nothing is asked or sent after it.
+TEST_P(EveryCall, EscEndsTheWaitAtOnce) {
+    const auto [stop, batch] = GetParam();
+    qputenv("BW_CUPS_WAIT_SECONDS", "30");
+    ScriptedAnswers answers;
+    EventGaps gaps;
+    EscOnProgress esc(gaps, 2000);
+    const std::size_t before = CallsSoFar();
+    const qint64 took = PrintStoppedAt(stop, batch, gaps);
+    const qint64 ended = MonotonicMs();
+    EXPECT_FALSE(esc.Pressed().isEmpty());
+    EXPECT_GE(took, 2000);
+    EXPECT_LT(took, 2000 + 1000);
+    EXPECT_LT(gaps.Stop(), 1000);
+    EXPECT_EQ(answers.lastMessage(), Told(stop, batch, "已取消等待打印服务"));
+    EXPECT_EQ(Bills(), stop.sentWhole ? (batch ? 2 : 1) : 0);
+    EXPECT_FALSE(ProgressRunning());
+    ExpectOnceItGoesOn(stop);
+    EXPECT_EQ(CallsAfter(before, ended - 1000), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(BillAndBatch, EveryCall,
+                         ::testing::Combine(::testing::ValuesIn(kStops), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Stop, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Batch" : "_Bill");
+                         });
+
+// The first print of a session on a system printer: Qt's look at it, stopped, neither holds
+// the window nor the print past the bound; nothing is printed or recorded, and the window's
+// thread makes no call of libcups that reaches the scheduler.
+TEST_F(StoppedAt, QtsFirstLookAtThePrinterIsHeldOffTheWindow) {
+    qputenv("BW_CUPS_WAIT_SECONDS", "3");
+    ScriptedAnswers answers;
+    EventGaps gaps;
+    const std::size_t before = CallsSoFar();
+    StrikeAt strike("cupsGetNamedDest", 0, 1, [&] {
+        gaps.Strike();
+        own.Signal(SIGSTOP);
+    });
+    Choose(own.Queue());
+    EXPECT_FALSE(PrintBill(true, true));
+    EXPECT_TRUE(strike.Struck());
+    EXPECT_LT(gaps.SinceStrike(), 3000 + 2000);
+    EXPECT_LT(gaps.Stop(), 1000);
+    EXPECT_EQ(answers.messages(),
+              QStringList{"打印机“" + own.Queue() + "”不能打印：打印服务没有应答！"});
+    EXPECT_EQ(Bills(), 0);
+    EXPECT_NE(CurrentPrinter().DeviceName(), own.Queue());
+    for (const BwCupsCall& call : CallsFrom(before)) {
+        if (call.windowThread) {
+            EXPECT_STREQ(call.server, "/nonexistent/bellweft-no-scheduler") << call.function;
+        }
+    }
+    // The look given up goes on once the scheduler does, and ends by itself.
+    own.Signal(SIGCONT);
+    QThread::msleep(500);
+    EXPECT_EQ(WaitForJob(own.CaptureDir(), format, 2), "");
+}
+
+// The scheduler ends as Qt looks the printer up: the service is named, not the printer as
+// gone.
+TEST_F(StoppedAt, ASchedulerEndedAsQtLooksThePrinterUpIsTheServicesTrouble) {
+    StrikeAt strike("cupsGetNamedDest", 0, 1, [&] {
+        own.Signal(SIGKILL);
+        own.WaitForEnd(10'000);
+    });
+    QString why;
+    EXPECT_FALSE(SelectPrinter(own.Queue(), &why));
+    EXPECT_TRUE(strike.Struck());
+    EXPECT_EQ(why, "打印机“" + own.Queue() + "”不能打印：无法连接打印服务");
+}
+
+// The scheduler ends as the document starts (it answers the start with an HTTP error): no
+// byte of the document went, so nothing is recorded and the clerk is told it did not print,
+// for a bill, a batch and a page of numbered labels.
+TEST_F(StoppedAt, ADocumentTheSchedulerNeverStartedIsNotRecorded) {
+    const QString told = "打印任务没有交到打印机“" + own.Queue() + "”：打印服务在接收任务时中断";
+    const auto ended = [this] {
+        own.Signal(SIGTERM);
+        own.WaitForEnd(10'000);
+    };
+    ScriptedAnswers answers;
+    {
+        StrikeAt strike("cupsStartDocument", 0, 1, ended);
+        Choose(own.Queue());
+        EXPECT_FALSE(PrintBill(true, true));
+        EXPECT_TRUE(strike.Struck());
+        EXPECT_EQ(answers.lastMessage(), told + "，单据没有打印，也没有记入历史记录！");
+        EXPECT_EQ(Bills(), 0);
+    }
+    for (const int kind : {1, 2}) {
+        SCOPED_TRACE(kind == 1 ? "batch" : "label page");
+        PrivateScheduler again;
+        ASSERT_EQ(again.Error(), "");
+        cupsSetServer(again.Socket().toUtf8().constData());
+        StrikeAt strike("cupsStartDocument", 0, 1, [&again] {
+            again.Signal(SIGTERM);
+            again.WaitForEnd(10'000);
+        });
+        const QString toldAgain =
+            "打印任务没有交到打印机“" + again.Queue() + "”：打印服务在接收任务时中断";
+        if (kind == 1) {
+            Batch({"甲", "乙"});
+            Choose(again.Queue());
+            PrintBatchBills();
+            EXPECT_EQ(answers.lastMessage(),
+                      toldAgain + "，本批单据没有打印，也没有记入历史记录！");
+        } else {
+            AddBox({.kind = 0, .caption = "编号", .x = 120, .y = 30, .w = 60, .cash = 122});
+            Show();
+            Text(2)->SetText("L-0001");
+            BuildLabelPage();
+            Batch({"甲", "乙"});
+            SetSheet(2, 1, 200, 50);
+            Choose(again.Queue());
+            CB_Click(15);
+            EXPECT_EQ(answers.lastMessage(),
+                      toldAgain + "，第1页标签没有打印，也没有记入历史记录！");
+            EXPECT_EQ(Text(2)->Text(), "L-0001");
+        }
+        EXPECT_TRUE(strike.Struck());
+        EXPECT_EQ(Bills(), 0);
+        cupsSetServer(own.Socket().toUtf8().constData());
+    }
+}
+
+// While the printer waits on the scheduler, which answers (a wait put into the call, the
+// scheduler running), the window is asked to begin another document on it and to switch to
+// the PDF file printer: only the printer's own guard stops either, at a question and at the
+// hand-over alike.
+TEST_F(StoppedAt, NoOtherDocumentBeginsOnAPrinterThatWaits) {
+    for (const Stop& stop : {kStops[1], kStops[6]}) {
+        SCOPED_TRACE(stop.name);
+        ScriptedAnswers answers;
+        EventGaps gaps;
+        const Meddling meanwhile(gaps);
+        std::unique_ptr<StrikeAt> strike;
+        InDialog([&](SelPrinter* d) {
+            d->COMB->setCurrentText(own.Queue());
+            d->COM_Click(0);
+            strike = std::make_unique<StrikeAt>(stop.function, stop.operation, stop.nth, [&] {
+                gaps.Strike();
+                QThread::msleep(1500);
+            });
+        });
+        EXPECT_TRUE(PrintBill(true, true)) << answers.lastMessage().toStdString();
+        EXPECT_TRUE(strike && strike->Struck());
+        meanwhile.ExpectRefused();
+        EXPECT_EQ(CurrentPrinter().DeviceName(), own.Queue());
+    }
+    EXPECT_EQ(Bills(), 2);
+}
+
+// The program quits while a question waits on a stopped service, so that no event loop runs
+// any more: the wait is given up at once, and it does not spin meanwhile.
+TEST_F(StoppedAt, AWaitAsTheProgramQuitsEndsWithoutSpinning) {
+    qputenv("BW_CUPS_WAIT_SECONDS", "30");
+    own.Signal(SIGSTOP);
+    QCoreApplication::exit();
+    const auto cpuMs = [] {
+        rusage used{};
+        getrusage(RUSAGE_SELF, &used);
+        return qint64(used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000 +
+               (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000;
+    };
+    const qint64 cpuBefore = cpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    QString why;
+    EXPECT_EQ(Devices().stand(own.Queue(), &why, {}), PrinterStand::NoService);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(cpuMs() - cpuBefore, 300);
+    EXPECT_EQ(why, "打印机“" + own.Queue() + "”不能打印：已取消等待打印服务");
+}
+
+}  // namespace
