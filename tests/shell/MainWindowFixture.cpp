@@ -154,6 +154,19 @@ TextBox* textBoxCaptioned(const QString& caption) {
     return nullptr;
 }
 
+void importSlips(MainWindow* w, const QString& csv) {
+    {
+        ScriptedAnswers answers;
+        answers << csv;
+        w->COM_Click(10);
+    }
+    InputMap* map = shownWindow<InputMap>();
+    ASSERT_NE(map, nullptr);
+    map->M1Grid->SetTextMatrix(textBoxCaptioned("用途")->Index(), 4, "A");
+    map->M1Grid->SetTextMatrix(textBoxCaptioned("小写")->Index(), 4, "B");
+    map->COM_Click(0);
+}
+
 double darkShare(PictureBox* box) {
     const QImage img = box->Image();
     int dark = 0;

@@ -86,5 +86,8 @@ void answerFormatList(const QString& name);
 TextBox* textBoxCaptioned(const QString& caption);
 // Share of the picture box's pixels that are dark: a drawn QR code has plenty.
 double darkShare(PictureBox* box);
+// Imports the CSV file `csv`, whose columns A and B are the ready slip's 用途 and 小写, into
+// the batch through the import window as a clerk does.
+void importSlips(MainWindow* w, const QString& csv);
 
 }  // namespace bw::test

@@ -23,7 +23,6 @@
 #include "PrivateScheduler.h"
 #include "platform/Grid.h"
 #include "printing/SelPrinter.h"
-#include "records/ui/InputMap.h"
 #include "shell/Startup.h"
 #include "store/TextBox.h"
 
@@ -81,16 +80,8 @@ TEST(PrintCloseChild, DISABLED_ClosesTheWindowDuringAWait) {
     MainWindow* w =
         Main({"bellweft", "--data-dir", test::ChildFolder()}) ? TheMainWindow() : nullptr;
     ASSERT_NE(w, nullptr);
+    if (batch) test::importSlips(w, csv);
     test::ScriptedAnswers answers;
-    if (batch) {
-        answers << csv;
-        w->COM_Click(10);
-        InputMap* map = test::shownWindow<InputMap>();
-        ASSERT_NE(map, nullptr);
-        map->M1Grid->SetTextMatrix(test::textBoxCaptioned("用途")->Index(), 4, "A");
-        map->M1Grid->SetTextMatrix(test::textBoxCaptioned("小写")->Index(), 4, "B");
-        map->COM_Click(0);
-    }
     std::unique_ptr<test::StrikeAt> strike;
     std::atomic<qint64> struck{0};
     test::InDialog([&](SelPrinter* d) {

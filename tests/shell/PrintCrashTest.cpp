@@ -18,7 +18,6 @@
 #include "platform/Grid.h"
 #include "platform/SafeFiles.h"
 #include "printing/SelPrinter.h"
-#include "records/ui/InputMap.h"
 #include "shell/Startup.h"
 #include "store/BoxAccessors.h"
 #include "store/MainForm.h"
@@ -80,16 +79,7 @@ TEST(PrintCrashChild, DISABLED_PrintsABatchOfTwentySlips) {
     }
     MainWindow* w = startInChild();
     ASSERT_NE(w, nullptr);
-    {
-        test::ScriptedAnswers answers;
-        answers << csv;
-        w->COM_Click(10);
-    }
-    InputMap* map = test::shownWindow<InputMap>();
-    ASSERT_NE(map, nullptr);
-    map->M1Grid->SetTextMatrix(test::textBoxCaptioned("用途")->Index(), 4, "A");
-    map->M1Grid->SetTextMatrix(test::textBoxCaptioned("小写")->Index(), 4, "B");
-    map->COM_Click(0);
+    test::importSlips(w, csv);
     printInChild(w, 1);
 }
 
