@@ -66,10 +66,10 @@ void RunAside(const std::function<void()>& work, const std::function<bool()>& gi
 
 // Runs `work` on a thread of its own that it may outlive, the calling thread serving its events
 // meanwhile (after `quietMs`, as RunAside) and asking `giveUp` (when given) every 50 ms, for
-// `waitMs` at most. True when the
-// work ended within that; false when the wait ran out or was given up (`gaveUp` then set), or
-// the application is quitting: the work then goes on by itself to its end, so it must own all
-// it touches. For calls of other libraries whose waits cannot be bounded.
+// `waitMs` at most. True when the work ended within that; false when the wait ran out or was
+// given up (`gaveUp` then set), or the application is quitting: the work then goes on by itself
+// to its end, so it must own all it touches. For calls of other libraries whose waits cannot be
+// bounded.
 bool RunAsideWithin(std::function<void()> work, const std::function<bool()>& giveUp, int waitMs,
                     int quietMs = 0, bool* gaveUp = nullptr);
 
