@@ -8,7 +8,11 @@
 // so CJK text breaks anywhere); a line takes the next token while it is narrower than the
 // width and the token does not make it wider than that; a token wider than the width stays
 // whole on a line of its own. Characters stand `spacing` apart beyond their own widths.
+// A character is what a reader takes for one (a grapheme cluster): one outside the BMP with
+// both its UTF-16 halves, a letter with its combining marks and variation selectors, emoji
+// joined into one; nothing breaks, measures or prints half of one.
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,9 +37,22 @@ QStringList BreakIntoLines(const QString& text, double width, double spacing,
 // single precision, as the printer takes them).
 double FitSampleSize(double target, const std::function<double(double)>& sampleWidthAt);
 
+// FitSampleSize found once per run for each font, device and target: the size depends on
+// nothing else. `font` is measured for its family and style (its size plays no part),
+// `sampleWidthAt` in a unit of `unitsPerInch` on a device of `dpiX` x `dpiY`; a hundred
+// boxes of one font on one format cost one search.
+double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsPerInch,
+                      double target, const std::function<double(double)>& sampleWidthAt);
+// Forgets the sizes KeptSampleSize found.
+void ForgetSampleSizes();
+
+// The characters of a text, in order; joined, the text.
+QStringList SplitCharacters(const QString& text);
+
 // ASCII letters and digits and "-", "_", ".", ",", ";".
 bool IsWordCharacter(QChar c);
-// The length of the token that starts at `start` (0-based) of the text; 0 past its end.
+// The length in UTF-16 units of the token that starts at `start` (0-based, the start of a
+// character) of the text; 0 past its end.
 qsizetype TokenLength(const QString& text, qsizetype start);
 
 }  // namespace bw
