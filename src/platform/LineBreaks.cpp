@@ -204,35 +204,61 @@ bool WrapBySums(const Paragraph& p, double width, double spacing, const TextWidt
 
 }  // namespace
 
-double FitSampleSize(double target, const std::function<double(double)>& sampleWidthAt) {
+namespace {
+
+// The search, on which side of the target the sample's width lies at a size: above (1),
+// below (-1) or on it (0).
+double SearchSize(const std::function<int(double)>& side) {
     double size = 10.5;
-    double w = sampleWidthAt(size);
+    int w = side(size);
     auto setSize = [&](double points) {
         const float f = static_cast<float>(points);
         if (!(f > 0)) return false;
         size = f;
-        w = sampleWidthAt(size);
+        w = side(size);
         return true;
     };
-    double step = w > target ? -4.0 : 10.0;
+    double step = w > 0 ? -4.0 : 10.0;
     for (int round = 0; round < 501; ++round) {
         const double at = size;
         if (at + step < 0) step = -at;
         if (!setSize(at + step)) break;  // no size left below
-        if (step > 0 && w > target) {
+        if (step > 0 && w > 0) {
             step = -step / 2;
-        } else if (step <= 0 && w < target) {
+        } else if (step <= 0 && w < 0) {
             step = -step / 2;
         }
         if (std::fabs(step) < 0.3) break;
     }
-    step = w > target ? -0.1 : 0.1;
+    step = w > 0 ? -0.1 : 0.1;
     const double base = size;
     for (int i = 1; i <= 10; ++i) {
         if (!setSize(base + i * step)) break;
-        if (step < 0 ? w < target : w > target) break;
+        if (step < 0 ? w < 0 : w > 0) break;
     }
     return size;
+}
+
+int SideOf(double width, double target) {
+    return width > target ? 1 : (width < target ? -1 : 0);
+}
+
+}  // namespace
+
+double FitSampleSize(double target, const std::function<double(double)>& sampleWidthAt) {
+    return SearchSize([&](double size) { return SideOf(sampleWidthAt(size), target); });
+}
+
+double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
+                            double oneSize, double widthAtOneSize, double stray,
+                            double strayFixed) {
+    return SearchSize([&](double size) {
+        const double scaled = widthAtOneSize * size / oneSize;
+        const double off = scaled * stray + strayFixed * (1 + size / oneSize);
+        if (scaled - off > target) return 1;
+        if (scaled + off < target) return -1;
+        return SideOf(sampleWidthAt(size), target);
+    });
 }
 
 namespace {
@@ -268,7 +294,7 @@ constexpr qsizetype kMaxKeptSizes = 4096;
 }  // namespace
 
 double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsPerInch,
-                      double target, const std::function<double(double)>& sampleWidthAt) {
+                      double target, const std::function<double()>& search) {
     SizeKey key{font, 0, dpiX, dpiY, unitsPerInch, target};
     key.font.setPointSizeF(10.5);
     key.resolveMask = key.font.resolveMask();
@@ -278,7 +304,7 @@ double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsP
         const auto found = kept.sizes.constFind(key);
         if (found != kept.sizes.cend()) return *found;
     }
-    const double size = FitSampleSize(target, sampleWidthAt);
+    const double size = search();
     QMutexLocker locked(&kept.lock);
     if (kept.sizes.size() >= kMaxKeptSizes) kept.sizes.clear();
     kept.sizes.insert(key, size);

@@ -37,12 +37,20 @@ QStringList BreakIntoLines(const QString& text, double width, double spacing,
 // single precision, as the printer takes them).
 double FitSampleSize(double target, const std::function<double(double)>& sampleWidthAt);
 
-// FitSampleSize found once per run for each font, device and target: the size depends on
-// nothing else. `font` is measured for its family and style (its size plays no part),
-// `sampleWidthAt` in a unit of `unitsPerInch` on a device of `dpiX` x `dpiY`; a hundred
-// boxes of one font on one format cost one search.
+// FitSampleSize's size, the sample measured only at the sizes where its width may lie near
+// the target: elsewhere the side of the target it lies on is told from its width at
+// `oneSize` (`widthAtOneSize`) scaled to the size, which the width at any size strays from by
+// less than `stray` of it plus `strayFixed` at each of the two sizes (glyph advances rounded
+// to whole pixels), scaled to it.
+double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
+                            double oneSize, double widthAtOneSize, double stray, double strayFixed);
+
+// A size found once per run for each font, device and target by `search` (FitSampleSize
+// for them): the size depends on nothing else. `font` counts for its family and style (its
+// size plays no part), measured in a unit of `unitsPerInch` on a device of `dpiX` x `dpiY`;
+// a hundred boxes of one font on one format cost one search.
 double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsPerInch,
-                      double target, const std::function<double(double)>& sampleWidthAt);
+                      double target, const std::function<double()>& search);
 // Forgets the sizes KeptSampleSize found.
 void ForgetSampleSizes();
 

@@ -1,6 +1,7 @@
 #include "platform/PaperMeasure.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -26,11 +27,32 @@ const QImage& paper() {
     return device;
 }
 
+const QImage& canvas() {
+    static const QImage device = deviceOf(96);
+    return device;
+}
+
+// The sample's width in a font on a device (in whole pixels on the canvas, as the printer's
+// fit measures the canvas): kept, as every box of a font asks for the same.
+double sampleWidth(const QFont& font, const QImage& device) {
+    static QHash<QString, double> kept;
+    const QString key = font.key() + u'@' + QString::number(device.dotsPerMeterX());
+    const auto found = kept.constFind(key);
+    if (found != kept.cend()) return *found;
+    const double width = &device == &canvas()
+                             ? QFontMetrics(font, &device).horizontalAdvance(kFontSample)
+                             : QFontMetricsF(font, &device).horizontalAdvance(kFontSample);
+    if (kept.size() >= 1024) kept.clear();
+    kept.insert(key, width);
+    return width;
+}
+
 // The size the widths are measured at for the estimate.
 constexpr double kOneSize = 10.5;
-// How far the widths of one size, scaled, can stray from those of another (glyph advances
-// rounded to whole printer pixels), as a share, and per character in printer pixels.
-constexpr double kStray = 0.05;
+// How far the widths of one size, scaled, can stray from those of another: glyph advances
+// are rounded to whole printer pixels at each size (per character), and a share for what
+// else a font's hinting may do.
+constexpr double kStray = 0.01;
 constexpr double kStrayPerCharacter = 0.5;
 // How far the search's size lies from the crossing it looks for (its last step).
 constexpr double kSearchStep = 0.1;
@@ -69,17 +91,26 @@ double PaperMeasure::sampleTarget() const {
 
 double PaperMeasure::FontSize() const {
     if (size_ >= 0) return size_;
+    const double target = sampleTarget();
     QFont f = design_;
-    size_ = KeptSampleSize(design_, kDpi, kDpi, kDpi, sampleTarget(), [&](double points) {
-        f.setPointSizeF(points);
-        return QFontMetricsF(f, &paper()).horizontalAdvance(kFontSample);
+    size_ = KeptSampleSize(design_, kDpi, kDpi, kDpi, target, [&] {
+        // Only the sizes near the crossing are measured: each size measured is a font
+        // loaded anew.
+        const double stray = kStrayPerCharacter * kFontSample.size();
+        return FitSampleSizeQuickly(
+            target,
+            [&](double points) {
+                f.setPointSizeF(points);
+                return QFontMetricsF(f, &paper()).horizontalAdvance(kFontSample);
+            },
+            kOneSize, sampleWidth(at(kOneSize), paper()), kStray, stray);
     });
     return size_;
 }
 
 double PaperMeasure::estimate() const {
     if (estimate_ >= 0) return estimate_;
-    const double sample = QFontMetricsF(at(kOneSize), &paper()).horizontalAdvance(kFontSample);
+    const double sample = sampleWidth(at(kOneSize), paper());
     return estimate_ = sample > 0 ? kOneSize * sampleTarget() / sample : 0;
 }
 
@@ -107,7 +138,8 @@ double PaperMeasure::LineWidth(const QString& line) const {
     const bool known = size_ >= 0;
     const QFontMetricsF fm(at(known ? size_ : kOneSize), &paper());
     double width = 0;
-    for (const QString& c : SplitCharacters(line)) width += fm.horizontalAdvance(c);
+    for (const QString& c : SplitCharacters(line))
+        width += c.size() == 1 ? fm.horizontalAdvance(c[0]) : fm.horizontalAdvance(c);
     return known ? width : width * estimate() / kOneSize;
 }
 

@@ -6,7 +6,8 @@
 //
 // The fitted size takes a search over a score of font sizes; most boxes of a bill hold a text
 // far narrower than the box, and are told one line from the font's widths at one size without
-// it. Sizes found are kept for the run (KeptSampleSize).
+// it; the search itself measures only the sizes near its end. Sizes found are kept for the
+// run (KeptSampleSize). For the window's thread.
 
 #include <QFont>
 #include <QString>

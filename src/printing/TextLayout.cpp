@@ -250,12 +250,14 @@ double FitPrinterFontSize(DrawTarget& printer, double size, const QString& fontN
         // width on the canvas and on paper, and the printer's resolution.
         const double target =
             LabelWidthTwips(fontName, size * zoom, bold) * paperWidth / frameWidth * kTwipsPerMm;
-        const double found = KeptSampleSize(probe, printer.DpiX(), printer.DpiY(), 1440, target,
-                                            [&printer, bold](double points) {
-                                                printer.SetFontBold(bold);
-                                                printer.SetFontSize(points);
-                                                return printer.TextWidth(kFontSample);
-                                            });
+        const double found =
+            KeptSampleSize(probe, printer.DpiX(), printer.DpiY(), 1440, target, [&] {
+                printer.SetFontBold(bold);
+                return FitSampleSize(target, [&printer](double points) {
+                    printer.SetFontSize(points);
+                    return printer.TextWidth(kFontSample);
+                });
+            });
         printer.SetFontBold(bold);
         printer.SetFontSize(found);
         result = printer.FontSize();

@@ -88,11 +88,11 @@ TEST(LineBreaks, APrinterFontSizeIsSearchedOncePerFontDeviceAndTarget) {
     // How many sizes a request measured.
     const auto searches = [&](const QFont& f, double dpi, double unit, double target) {
         const int before = measured;
-        KeptSampleSize(f, dpi, dpi, unit, target, widthAt);
+        KeptSampleSize(f, dpi, dpi, unit, target, [&] { return FitSampleSize(target, widthAt); });
         return measured - before;
     };
     EXPECT_GT(searches(font, 1200, 1200, 1234), 0);
-    EXPECT_NEAR(KeptSampleSize(font, 1200, 1200, 1200, 1234, widthAt), 12.34, 0.1);
+    EXPECT_NEAR(KeptSampleSize(font, 1200, 1200, 1200, 1234, [] { return -1.0; }), 12.34, 0.1);
     // The size of the font asked with plays no part; another target, weight or device does.
     font.setPointSize(30);
     EXPECT_EQ(searches(font, 1200, 1200, 1234), 0);
@@ -105,8 +105,9 @@ TEST(LineBreaks, APrinterFontSizeIsSearchedOncePerFontDeviceAndTarget) {
     EXPECT_GT(searches(font, 600, 1440, 1500), 0);
 }
 
-// The lines told without the search are the lines the rule gives at the searched size, at
-// widths round where a text stops being one line, for small and large fonts and papers.
+// The size found measuring only near the end of the search is the whole search's, and the
+// lines told without the search are the lines the rule gives at that size, at widths round
+// where a text stops being one line, for small and large fonts and papers.
 TEST(PaperMeasure, LinesToldWithoutTheSearchAreTheRulesLines) {
     const QStringList texts = {"1037",
                                "壹仟零叁拾柒元整",
@@ -123,11 +124,29 @@ TEST(PaperMeasure, LinesToldWithoutTheSearchAreTheRulesLines) {
                 told.SetFont(design, ratio);
                 PaperMeasure searched;
                 searched.SetFont(design, ratio);
-                QFont at = design;
-                at.setPointSizeF(searched.FontSize());
                 QImage paper(1, 1, QImage::Format_RGB32);
                 paper.setDotsPerMeterX(int(std::lround(PaperMeasure::kDpi / 0.0254)));
                 paper.setDotsPerMeterY(paper.dotsPerMeterX());
+                // The size the printer's whole search finds, measuring every size it tries.
+                if (ratio > 0) {
+                    QImage canvas(1, 1, QImage::Format_RGB32);
+                    canvas.setDotsPerMeterX(3780);
+                    canvas.setDotsPerMeterY(3780);
+                    const double target =
+                        QFontMetrics(design, &canvas).horizontalAdvance(kFontSample) * 15 * ratio *
+                        PaperMeasure::kDpi / 1440;
+                    QFont f = design;
+                    EXPECT_EQ(searched.FontSize(),
+                              FitSampleSize(target,
+                                            [&](double points) {
+                                                f.setPointSizeF(points);
+                                                return QFontMetricsF(f, &paper).horizontalAdvance(
+                                                    kFontSample);
+                                            }))
+                        << family << " " << points << " " << ratio;
+                }
+                QFont at = design;
+                at.setPointSizeF(searched.FontSize());
                 const QFontMetricsF fm(at, &paper);
                 for (const QString& text : texts) {
                     const double whole = fm.horizontalAdvance(text);

@@ -145,8 +145,9 @@ TEST_F(PdfGeometry, ACharacterOutsideTheBmpPrintsWholeInABoxOneCharacterWide) {
     // With a font that has the character, the paper carries it whole, one on each line.
     const QStringList families = QFontDatabase::families();
     if (std::any_of(families.begin(), families.end(),
-                    [](const QString& f) { return QFontMetrics(QFont(f)).inFontUcs4(0x20BB7); }))
+                    [](const QString& f) { return QFontMetrics(QFont(f)).inFontUcs4(0x20BB7); })) {
         EXPECT_EQ(lines, (QStringList{yoshi, "野", yoshi, yoshi}));
+    }
 }
 
 TEST_F(PdfGeometry, CopiesGiveOnePageEachAndNoBlankPage) {
