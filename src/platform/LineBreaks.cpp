@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -250,14 +251,23 @@ double FitSampleSize(double target, const std::function<double(double)>& sampleW
 }
 
 double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
-                            double oneSize, double widthAtOneSize, double stray,
-                            double strayFixed) {
+                            double leastPerPoint, double mostPerPoint, double rounding,
+                            double stray) {
+    double anchorSize = 0, anchorWidth = 0;  // the last size measured
     return SearchSize([&](double size) {
-        const double scaled = widthAtOneSize * size / oneSize;
-        const double off = scaled * stray + strayFixed * (1 + size / oneSize);
-        if (scaled - off > target) return 1;
-        if (scaled + off < target) return -1;
-        return SideOf(sampleWidthAt(size), target);
+        double least = leastPerPoint * size - rounding;
+        double most = mostPerPoint * size + rounding;
+        if (anchorSize > 0) {
+            const double scaled = anchorWidth * size / anchorSize;
+            const double off = scaled * stray + rounding * (1 + size / anchorSize);
+            least = std::max(least, scaled - off);
+            most = std::min(most, scaled + off);
+        }
+        if (least > target) return 1;
+        if (most < target) return -1;
+        anchorSize = size;
+        anchorWidth = sampleWidthAt(size);
+        return SideOf(anchorWidth, target);
     });
 }
 

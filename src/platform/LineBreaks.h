@@ -38,12 +38,14 @@ QStringList BreakIntoLines(const QString& text, double width, double spacing,
 double FitSampleSize(double target, const std::function<double(double)>& sampleWidthAt);
 
 // FitSampleSize's size, the sample measured only at the sizes where its width may lie near
-// the target: elsewhere the side of the target it lies on is told from its width at
-// `oneSize` (`widthAtOneSize`) scaled to the size, which the width at any size strays from by
-// less than `stray` of it plus `strayFixed` at each of the two sizes (glyph advances rounded
-// to whole pixels), scaled to it.
+// the target: elsewhere the side of the target it lies on is told from bounds. At a size of
+// `s` points the sample is between `leastPerPoint` x s and `mostPerPoint` x s wide, less or
+// more `rounding` (what whole pixels of glyph advances take or add); once a size has been
+// measured, the width there scaled to another size is the bound, within `stray` of it and
+// the rounding at each of the two sizes.
 double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
-                            double oneSize, double widthAtOneSize, double stray, double strayFixed);
+                            double leastPerPoint, double mostPerPoint, double rounding,
+                            double stray);
 
 // A size found once per run for each font, device and target by `search` (FitSampleSize
 // for them): the size depends on nothing else. `font` counts for its family and style (its

@@ -32,28 +32,23 @@ const QImage& canvas() {
     return device;
 }
 
-// The sample's width in a font on a device (in whole pixels on the canvas, as the printer's
-// fit measures the canvas): kept, as every box of a font asks for the same.
-double sampleWidth(const QFont& font, const QImage& device) {
+// The sample's width in a font on the canvas, in whole pixels as the printer's fit measures
+// the canvas: kept, as every box of a font asks for the same.
+double canvasSampleWidth(const QFont& font) {
     static QHash<QString, double> kept;
-    const QString key = font.key() + u'@' + QString::number(device.dotsPerMeterX());
+    const QString key = font.key();
     const auto found = kept.constFind(key);
     if (found != kept.cend()) return *found;
-    const double width = &device == &canvas()
-                             ? QFontMetrics(font, &device).horizontalAdvance(kFontSample)
-                             : QFontMetricsF(font, &device).horizontalAdvance(kFontSample);
+    const double width = QFontMetrics(font, &canvas()).horizontalAdvance(kFontSample);
     if (kept.size() >= 1024) kept.clear();
     kept.insert(key, width);
     return width;
 }
 
-// The size the widths are measured at for the estimate.
-constexpr double kOneSize = 10.5;
-// How far the widths of one size, scaled, can stray from those of another: glyph advances
-// are rounded to whole printer pixels at each size (per character), and a share for what
-// else a font's hinting may do.
+// Printer pixels a glyph's advance may gain or lose by rounding on paper.
+constexpr double kRounding = 0.5;
+// A share for what else may part the widths on paper from those on the canvas scaled.
 constexpr double kStray = 0.01;
-constexpr double kStrayPerCharacter = 0.5;
 // How far the search's size lies from the crossing it looks for (its last step).
 constexpr double kSearchStep = 0.1;
 
@@ -67,7 +62,7 @@ void PaperMeasure::SetFont(const QFont& design, double paperRatio) {
     set_ = true;
     design_ = design;
     ratio_ = paperRatio;
-    estimate_ = -1;
+    measured_.clear();
     // Without a paper to fit to, the design size is the printer's: nothing to search.
     const double points = design.pointSizeF();
     size_ = ratio_ > 0 && points > 0 ? -1 : std::max(points, 0.0);
@@ -84,9 +79,17 @@ QFont PaperMeasure::at(double points) const {
 }
 
 double PaperMeasure::sampleTarget() const {
-    static const QImage canvas = deviceOf(96);
-    return QFontMetrics(design_, &canvas).horizontalAdvance(kFontSample) * kTwipsPerPixel * ratio_ *
-           kDpi / 1440.0;
+    return canvasSampleWidth(design_) * kTwipsPerPixel * ratio_ * kDpi / 1440.0;
+}
+
+double PaperMeasure::leastPerPoint() const {
+    const double sample = canvasSampleWidth(design_) - kFontSample.size() * kHinting;
+    return std::max(sample, 0.0) * kDpi / (96.0 * design_.pointSizeF());
+}
+
+double PaperMeasure::mostPerPoint() const {
+    const double sample = canvasSampleWidth(design_) + kFontSample.size() * kHinting;
+    return sample * kDpi / (96.0 * design_.pointSizeF());
 }
 
 double PaperMeasure::FontSize() const {
@@ -94,39 +97,47 @@ double PaperMeasure::FontSize() const {
     const double target = sampleTarget();
     QFont f = design_;
     size_ = KeptSampleSize(design_, kDpi, kDpi, kDpi, target, [&] {
-        // Only the sizes near the crossing are measured: each size measured is a font
-        // loaded anew.
-        const double stray = kStrayPerCharacter * kFontSample.size();
         return FitSampleSizeQuickly(
             target,
             [&](double points) {
                 f.setPointSizeF(points);
                 return QFontMetricsF(f, &paper()).horizontalAdvance(kFontSample);
             },
-            kOneSize, sampleWidth(at(kOneSize), paper()), kStray, stray);
+            leastPerPoint(), mostPerPoint(), kRounding * kFontSample.size(), kStray);
     });
     return size_;
 }
 
-double PaperMeasure::estimate() const {
-    if (estimate_ >= 0) return estimate_;
-    const double sample = sampleWidth(at(kOneSize), paper());
-    return estimate_ = sample > 0 ? kOneSize * sampleTarget() / sample : 0;
+double PaperMeasure::CanvasWidth(const QString& text) const {
+    if (text != measured_ || measured_.isNull()) {
+        measured_ = text;
+        measuredWidth_ = QFontMetricsF(design_, &canvas()).horizontalAdvance(text);
+    }
+    return measuredWidth_;
 }
 
-bool PaperMeasure::surelyOneLine(const QString& paragraph, double width) const {
-    const double size = estimate();
-    if (!(size > 0)) return false;
-    const double largest = size * (1 + kStray) + kSearchStep;
-    const double slack = kStrayPerCharacter * paragraph.size();
-    const double one = QFontMetricsF(at(kOneSize), &paper()).horizontalAdvance(paragraph);
-    return ((one + slack) * largest / kOneSize + slack) * (1 + kStray) < width - 1;
+bool PaperMeasure::SurelyOneLine(const QString& paragraph, double width) const {
+    if (paragraph.isEmpty()) return true;
+    const double characters = paragraph.size();
+    // The largest size the search can find, whether it has been made or not (the answer is
+    // the same before and after): the sample is at least `least` per point, less its
+    // rounding, wide at any size, so the search stops short of the size where the least
+    // would pass the target.
+    double size = design_.pointSizeF();
+    if (ratio_ > 0) {
+        const double least = leastPerPoint();
+        if (!(least > 0)) return false;
+        size = (sampleTarget() + kRounding * kFontSample.size()) / least + kSearchStep;
+    }
+    const double perPoint =
+        (CanvasWidth(paragraph) + characters * kHinting) * kDpi / (96.0 * design_.pointSizeF());
+    const double most = (perPoint * size + characters * kRounding) * (1 + kStray);
+    return most < width - 1;
 }
 
 QStringList PaperMeasure::Lines(const QString& paragraph, double width) const {
     if (paragraph.isEmpty()) return {QString()};
-    // Once the size is known the rule's own first look is as quick.
-    if (size_ < 0 && surelyOneLine(paragraph, width)) return {paragraph};
+    if (SurelyOneLine(paragraph, width)) return {paragraph};
     const QFontMetricsF fm(at(FontSize()), &paper());
     QStringList lines = BreakIntoLines(paragraph, width, 0,
                                        [&](const QString& s) { return fm.horizontalAdvance(s); });
@@ -135,12 +146,11 @@ QStringList PaperMeasure::Lines(const QString& paragraph, double width) const {
 }
 
 double PaperMeasure::LineWidth(const QString& line) const {
-    const bool known = size_ >= 0;
-    const QFontMetricsF fm(at(known ? size_ : kOneSize), &paper());
+    const QFontMetricsF fm(at(FontSize()), &paper());
     double width = 0;
     for (const QString& c : SplitCharacters(line))
         width += c.size() == 1 ? fm.horizontalAdvance(c[0]) : fm.horizontalAdvance(c);
-    return known ? width : width * estimate() / kOneSize;
+    return width;
 }
 
 }  // namespace bw

@@ -4,10 +4,11 @@
 // fitted to (the sample as wide a share of the paper as of the design frame), on a printer of
 // kDpi dots per inch, in that printer's pixels.
 //
-// The fitted size takes a search over a score of font sizes; most boxes of a bill hold a text
-// far narrower than the box, and are told one line from the font's widths at one size without
-// it; the search itself measures only the sizes near its end. Sizes found are kept for the
-// run (KeptSampleSize). For the window's thread.
+// The fitted size takes a search over a dozen font sizes, each a font loaded anew; most boxes
+// of a bill hold a text far narrower than the box, and are told one line from the design
+// font's widths on the canvas without it, bounded by what whole pixels and hinting can make
+// of them. The search itself measures only the sizes near its end. Sizes found are kept for
+// the run (KeptSampleSize). For the window's thread.
 
 #include <QFont>
 #include <QString>
@@ -33,28 +34,35 @@ public:
     // The lines of a paragraph (no line break in it) for `width` printer pixels, broken by the
     // line rule (platform/LineBreaks.h) at FontSize(); an empty paragraph is one empty line.
     QStringList Lines(const QString& paragraph, double width) const;
-    // How wide the paper prints a line, character by character as the printer places them,
-    // in printer pixels: at FontSize() once that is known, else from the widths at one size
-    // (a few hundredths off at most).
+    // Whether the paragraph is one line at whatever size the search finds, told without it:
+    // its width at the design size on the canvas, widened by what whole pixels and hinting
+    // can take from it and scaled to the largest size the search could find, is narrower
+    // than `width`. False where only the rule can tell (Lines breaks it by the rule then).
+    bool SurelyOneLine(const QString& paragraph, double width) const;
+    // A text's width at the design size on a canvas of 96 dpi, in its pixels.
+    double CanvasWidth(const QString& text) const;
+    // How wide the paper prints a line at FontSize(), character by character as the printer
+    // places them, in printer pixels.
     double LineWidth(const QString& line) const;
+
+    // Pixels a glyph's advance may gain or lose on the canvas by hinting and rounding.
+    static constexpr double kHinting = 1;
 
 private:
     // The font at `points`.
     QFont at(double points) const;
-    // The size the search would find, from the sample's width at one size.
-    double estimate() const;
-    // Whether the paragraph is one line at whatever size the search finds: its width at one
-    // size, scaled to the largest size the search could find and widened by what the widths
-    // of one size can stray from those of another, is narrower than `width`.
-    bool surelyOneLine(const QString& paragraph, double width) const;
     // The sample's width on paper that the printer's font is fitted to.
     double sampleTarget() const;
+    // The bounds of the sample's width on paper per point of size, from its canvas width.
+    double leastPerPoint() const;
+    double mostPerPoint() const;
 
     bool set_ = false;
     QFont design_;
     double ratio_ = 0;
-    mutable double estimate_ = -1;
     mutable double size_ = -1;
+    mutable QString measured_;  // the text CanvasWidth measured last, and its width
+    mutable double measuredWidth_ = 0;
 };
 
 }  // namespace bw

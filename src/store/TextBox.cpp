@@ -52,11 +52,14 @@ public:
 
 protected:
     void highlightBlock(const QString& text) override {
+        QString paragraph = text;
+        paragraph.remove(QChar::LineSeparator);
+        const bool byRule = box_->ruled(paragraph);
         qsizetype start = 0;
         while (start <= text.size()) {
             qsizetype end = text.indexOf(QChar::LineSeparator, start);
             if (end < 0) end = text.size();
-            const QTextCharFormat format = box_->lineFormat(text.mid(start, end - start));
+            const QTextCharFormat format = box_->lineFormat(text.mid(start, end - start), byRule);
             if (!format.properties().isEmpty()) setFormat(int(start), int(end - start), format);
             start = end + 1;
         }
@@ -283,21 +286,37 @@ QStringList TextBox::paragraphLines(const QString& paragraph) const {
     return measure.Lines(paragraph, measure.PaperWidth(breakWidth()));
 }
 
-double TextBox::lineScale(const QString& line) const {
+bool TextBox::ruled(const QString& paragraph) const {
+    const PaperMeasure& measure = paper();
+    return !measure.SurelyOneLine(paragraph, measure.PaperWidth(breakWidth()));
+}
+
+double TextBox::lineScale(const QString& line, bool ruled) const {
+    const double room = contentsRect().width() - 2 * kMargin - kFitSlack;
+    const PaperMeasure& measure = paper();
+    if (!ruled) {
+        // One line on paper for certain, far enough from the edge for the screen's font too
+        // (its hinting and whole pixels at the zoomed size taken at their most): as it is.
+        const double screen = logicalDpiX() / 96.0 * zoom_;
+        const double characters = line.size();
+        const double most =
+            (measure.CanvasWidth(line) + characters * PaperMeasure::kHinting) * screen +
+            characters * PaperMeasure::kHinting;
+        if (most <= room) return 1;
+    }
     const double natural = QFontMetricsF(font()).horizontalAdvance(line);
     if (!(natural > 0)) return 1;
+    if (!ruled) return natural <= room ? 1 : room / natural;
     // The line as wide a share of the box as on paper; never wider than the room inside.
-    const PaperMeasure& measure = paper();
     const double pixels = breakWidth() * zoom_;
-    const double room = contentsRect().width() - 2 * kMargin - kFitSlack;
     const double wide =
         std::min(measure.LineWidth(line) * pixels / measure.PaperWidth(breakWidth()), room);
     return wide > 0 ? wide / natural : 1;
 }
 
-QTextCharFormat TextBox::lineFormat(const QString& line) const {
+QTextCharFormat TextBox::lineFormat(const QString& line, bool ruled) const {
     QTextCharFormat format;
-    const double scale = lineScale(line);
+    const double scale = lineScale(line, ruled);
     if (std::fabs(scale - 1) >= 0.0005) {
         format.setFontLetterSpacingType(QFont::PercentageSpacing);
         format.setFontLetterSpacing(100 * scale);
@@ -308,18 +327,21 @@ QTextCharFormat TextBox::lineFormat(const QString& line) const {
 qreal TextBox::layOut(QTextLayout& layout) const {
     const QRectF area = QRectF(contentsRect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
     // Each line the rule gives ends in a line separator, as the editor's document has them.
-    QStringList lines;
-    for (const QString& paragraph : plain_.split(u'\n')) lines << paragraphLines(paragraph);
-    QTextOption option(alignmentOf(alignment_));
-    option.setWrapMode(QTextOption::NoWrap);
     // Each line drawn as wide as the paper prints it, as the editor draws it (LineFit).
+    QStringList lines;
     QList<QTextLayout::FormatRange> formats;
     int at = 0;
-    for (const QString& line : lines) {
-        const QTextCharFormat format = lineFormat(line);
-        if (!format.properties().isEmpty()) formats.append({at, int(line.size()), format});
-        at += int(line.size()) + 1;
+    for (const QString& paragraph : plain_.split(u'\n')) {
+        const bool byRule = ruled(paragraph);
+        for (const QString& line : paragraphLines(paragraph)) {
+            const QTextCharFormat format = lineFormat(line, byRule);
+            if (!format.properties().isEmpty()) formats.append({at, int(line.size()), format});
+            at += int(line.size()) + 1;
+            lines << line;
+        }
     }
+    QTextOption option(alignmentOf(alignment_));
+    option.setWrapMode(QTextOption::NoWrap);
     layout.setText(lines.join(QChar::LineSeparator));
     layout.setFont(font());
     layout.setTextOption(option);

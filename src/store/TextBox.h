@@ -63,10 +63,11 @@ public:
     // those that run past its bottom, which the canvas shows under it (SpillRect), as the
     // paper prints them there. They break where the paper's lines do (platform/LineBreaks.h,
     // measured in the box's font against its width); the editor shows the same lines, with
-    // a soft break (a line separator, never part of Text()) where a paragraph wraps. Each
-    // line is drawn, on the canvas and in the editor, as wide a share of the box as the paper
-    // prints it (its letters spaced closer or wider than the screen's font spaces them),
-    // and never wider than the room inside the frame.
+    // a soft break (a line separator, never part of Text()) where a paragraph wraps. On the
+    // canvas and in the editor alike, each line the rule breaks is drawn as wide a share of
+    // the box as the paper prints it (its letters spaced closer or wider than the screen's
+    // font spaces them); no line is drawn wider than the room inside the frame, so that every
+    // character the paper prints shows whole and the editor never scrolls sideways.
     QStringList ShownLines() const;
     // How the box measures its lines as the paper does: `zoom` is the canvas's zoom of its
     // font and width (MainForm::FontScale), `paperRatio` the paper's twips per twip of the
@@ -129,12 +130,16 @@ private:
     const PaperMeasure& paper() const;
     // One paragraph (no line break in it) broken into lines; an empty one is one empty line.
     QStringList paragraphLines(const QString& paragraph) const;
-    // The share of its width on the screen's font that a line is drawn at: its width on
-    // paper as a share of the box, at most the room inside the frame (less kFitSlack).
-    double lineScale(const QString& line) const;
+    // Whether a paragraph's lines come from the rule at the printer font's size, rather than
+    // being one line on paper for certain (PaperMeasure::SurelyOneLine).
+    bool ruled(const QString& paragraph) const;
+    // The share of its width in the screen's font that a line is drawn at: a line the rule
+    // gave at its width on paper as a share of the box; any line at most the room inside
+    // the frame (less kFitSlack). 1 for a line surely one line on paper and on the screen.
+    double lineScale(const QString& line, bool ruled) const;
     // The format a line is drawn in for that: its letters spaced by the scale; no property
     // when the scale is 1.
-    QTextCharFormat lineFormat(const QString& line) const;
+    QTextCharFormat lineFormat(const QString& line, bool ruled) const;
     // Pixels kept free at the right of the room inside, for the rounding of glyph positions.
     static constexpr double kFitSlack = 0.5;
     // Puts the editor's soft breaks where the rule breaks each paragraph, within the last
