@@ -118,6 +118,7 @@ double PaperMeasure::CanvasWidth(const QString& text) const {
 
 bool PaperMeasure::SurelyOneLine(const QString& paragraph, double width) const {
     if (paragraph.isEmpty()) return true;
+    if (!(design_.pointSizeF() > 0)) return false;
     const double characters = paragraph.size();
     // The largest size the search can find, whether it has been made or not (the answer is
     // the same before and after): the sample is at least `least` per point, less its
