@@ -1,6 +1,11 @@
 #include "platform/LineBreaks.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace bw {
 
@@ -12,6 +17,69 @@ bool IsWordEnd(QChar c) {
     return c == u'.' || c == u',' || c == u';';
 }
 
+// Whether a UTF-16 unit may belong to a character of more than one unit: a surrogate, a
+// mark (combining marks, variation selectors), a joiner, or a Hangul vowel or final jamo.
+bool MayJoin(QChar c) {
+    const char16_t u = c.unicode();
+    return c.isSurrogate() || c.isMark() || u == 0x200D || (u >= 0x1160 && u <= 0x11FF) ||
+           (u >= 0xD7B0 && u <= 0xD7FF);
+}
+
+// Where the characters of a text end. Most texts have one UTF-16 unit per character, and
+// are told so without a boundary finder.
+class CharacterEnds {
+public:
+    explicit CharacterEnds(const QString& text) {
+        bool joins = false;
+        for (QChar c : text)
+            if (MayJoin(c)) {
+                joins = true;
+                break;
+            }
+        if (!joins) return;
+        ends_.assign(text.size(), 0);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        qsizetype start = 0;
+        for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary()) {
+            for (qsizetype i = start; i < b; ++i) ends_[i] = b;
+            start = b;
+        }
+        for (qsizetype i = start; i < text.size(); ++i) ends_[i] = text.size();
+    }
+    // The end of the character at `at` (the one that `at` lies in).
+    qsizetype After(qsizetype at) const { return ends_.empty() ? at + 1 : ends_[at]; }
+    // The characters from `at` (a character's start) for `len` units.
+    qsizetype Count(qsizetype at, qsizetype len) const {
+        if (ends_.empty()) return len;
+        qsizetype n = 0;
+        for (qsizetype i = at; i < at + len; i = After(i)) ++n;
+        return n;
+    }
+    // The start of the last character before `end`, from `at` (a character's start) on.
+    qsizetype LastStart(qsizetype at, qsizetype end) const {
+        if (ends_.empty()) return end - 1;
+        while (After(at) < end) at = After(at);
+        return at;
+    }
+
+private:
+    std::vector<qsizetype> ends_;  // empty: every unit a character
+};
+
+qsizetype TokenLength(const QString& text, qsizetype start, const CharacterEnds& ends) {
+    if (start < 0 || start >= text.size()) return 0;
+    const QChar first = text[start];
+    qsizetype i = ends.After(start);
+    if (IsWordEnd(first) || !IsWordCharacter(first)) return i - start;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (!IsWordCharacter(c)) break;
+        i = ends.After(i);
+        if (IsWordEnd(c)) break;
+    }
+    return i - start;
+}
+
 }  // namespace
 
 bool IsWordCharacter(QChar c) {
@@ -21,37 +89,51 @@ bool IsWordCharacter(QChar c) {
 }
 
 qsizetype TokenLength(const QString& text, qsizetype start) {
-    if (start < 0 || start >= text.size()) return 0;
-    const QChar first = text[start];
-    if (IsWordEnd(first) || !IsWordCharacter(first)) return 1;
-    qsizetype i = start + 1;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!IsWordCharacter(c)) break;
-        if (IsWordEnd(c)) {
-            ++i;
-            break;
-        }
+    return TokenLength(text, start, CharacterEnds(text));
+}
+
+QStringList SplitCharacters(const QString& text) {
+    const CharacterEnds ends(text);
+    QStringList characters;
+    characters.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype end = ends.After(i);
+        characters << text.mid(i, end - i);
+        i = end;
     }
-    return i - start;
+    return characters;
 }
 
 namespace {
 
+// A paragraph with where its characters end.
+struct Paragraph {
+    const QString& text;
+    CharacterEnds ends;
+
+    explicit Paragraph(const QString& t) : text(t), ends(t) {}
+    qsizetype Token(qsizetype at) const { return TokenLength(text, at, ends); }
+    // The spacing a piece takes between its characters.
+    double Spacing(qsizetype at, qsizetype len, double spacing) const {
+        return spacing == 0 ? 0 : (ends.Count(at, len) - 1) * spacing;
+    }
+};
+
 // One paragraph broken by measuring each growing line whole: the rule itself, and the way
 // taken when the quicker one below cannot vouch for its sums.
-void WrapByPrefixes(const QString& paragraph, double width, double spacing,
-                    const TextWidthFn& measure, QStringList& lines) {
+void WrapByPrefixes(const Paragraph& p, double width, double spacing, const TextWidthFn& measure,
+                    QStringList& lines) {
+    const QString& paragraph = p.text;
     auto spaced = [&](qsizetype at, qsizetype len) {
-        return measure(paragraph.mid(at, len)) + (len - 1) * spacing;
+        return measure(paragraph.mid(at, len)) + p.Spacing(at, len, spacing);
     };
     qsizetype at = 0;
     const qsizetype n = paragraph.size();
     while (at < n) {
-        qsizetype len = TokenLength(paragraph, at);
+        qsizetype len = p.Token(at);
         double w = spaced(at, len);
         while (w < width && at + len < n) {
-            const qsizetype token = TokenLength(paragraph, at + len);
+            const qsizetype token = p.Token(at + len);
             w = spaced(at, len + token);
             if (w > width) break;
             len += token;
@@ -71,13 +153,14 @@ constexpr double kSumTolerance = 1.0;
 // ligatures of two), all of them measured once. Widths near the box width are measured
 // whole, and so is every finished line: when a sum strays from the whole width the paragraph
 // is broken the measuring way instead. False then, with `lines` as it was.
-bool WrapBySums(const QString& paragraph, double width, double spacing, const TextWidthFn& measure,
+bool WrapBySums(const Paragraph& p, double width, double spacing, const TextWidthFn& measure,
                 QStringList& lines) {
+    const QString& paragraph = p.text;
     const qsizetype n = paragraph.size();
     const qsizetype firstLine = lines.size();
     auto plain = [&](qsizetype at, qsizetype len) { return measure(paragraph.mid(at, len)); };
-    auto spaced = [&](double plainWidth, qsizetype len) {
-        return plainWidth + (len - 1) * spacing;
+    auto spaced = [&](double plainWidth, qsizetype at, qsizetype len) {
+        return plainWidth + p.Spacing(at, len, spacing);
     };
     auto fail = [&] {
         while (lines.size() > firstLine) lines.removeLast();
@@ -85,24 +168,26 @@ bool WrapBySums(const QString& paragraph, double width, double spacing, const Te
     };
     qsizetype at = 0;
     while (at < n) {
-        qsizetype len = TokenLength(paragraph, at);
+        qsizetype len = p.Token(at);
         double sum = plain(at, len);  // a single token is measured whole
-        double w = spaced(sum, len);
+        double w = spaced(sum, at, len);
         bool measured = true;
         while (w < width && at + len < n) {
             const qsizetype next = at + len;
-            const qsizetype token = TokenLength(paragraph, next);
-            const QChar a = paragraph[next - 1];
-            const QChar b = paragraph[next];
-            const double join = measure(QString(a) + b) - measure(QString(a)) - measure(QString(b));
+            const qsizetype token = p.Token(next);
+            // The line's last character and the token's first.
+            const qsizetype lastStart = p.ends.LastStart(at, next);
+            const QString a = paragraph.mid(lastStart, next - lastStart);
+            const QString b = paragraph.mid(next, p.ends.After(next) - next);
+            const double join = measure(a + b) - measure(a) - measure(b);
             double candidate = sum + plain(next, token) + join;
-            double cw = spaced(candidate, len + token);
+            double cw = spaced(candidate, at, len + token);
             bool whole = false;
             if (std::fabs(cw - width) <= kSumTolerance) {
                 const double exact = plain(at, len + token);
                 if (std::fabs(exact - candidate) > kSumTolerance / 2) return fail();
                 candidate = exact;
-                cw = spaced(candidate, len + token);
+                cw = spaced(candidate, at, len + token);
                 whole = true;
             }
             if (cw > width) break;
@@ -120,35 +205,126 @@ bool WrapBySums(const QString& paragraph, double width, double spacing, const Te
 
 }  // namespace
 
-double FitSampleSize(double target, const std::function<double(double)>& sampleWidthAt) {
+namespace {
+
+// The search, on which side of the target the sample's width lies at a size: above (1),
+// below (-1) or on it (0).
+double SearchSize(const std::function<int(double)>& side) {
     double size = 10.5;
-    double w = sampleWidthAt(size);
+    int w = side(size);
     auto setSize = [&](double points) {
         const float f = static_cast<float>(points);
         if (!(f > 0)) return false;
         size = f;
-        w = sampleWidthAt(size);
+        w = side(size);
         return true;
     };
-    double step = w > target ? -4.0 : 10.0;
+    double step = w > 0 ? -4.0 : 10.0;
     for (int round = 0; round < 501; ++round) {
         const double at = size;
         if (at + step < 0) step = -at;
         if (!setSize(at + step)) break;  // no size left below
-        if (step > 0 && w > target) {
+        if (step > 0 && w > 0) {
             step = -step / 2;
-        } else if (step <= 0 && w < target) {
+        } else if (step <= 0 && w < 0) {
             step = -step / 2;
         }
         if (std::fabs(step) < 0.3) break;
     }
-    step = w > target ? -0.1 : 0.1;
+    step = w > 0 ? -0.1 : 0.1;
     const double base = size;
     for (int i = 1; i <= 10; ++i) {
         if (!setSize(base + i * step)) break;
-        if (step < 0 ? w < target : w > target) break;
+        if (step < 0 ? w < 0 : w > 0) break;
     }
     return size;
+}
+
+int SideOf(double width, double target) {
+    return width > target ? 1 : (width < target ? -1 : 0);
+}
+
+}  // namespace
+
+double FitSampleSize(double target, const std::function<double(double)>& sampleWidthAt) {
+    return SearchSize([&](double size) { return SideOf(sampleWidthAt(size), target); });
+}
+
+double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
+                            double leastPerPoint, double mostPerPoint, double rounding,
+                            double stray) {
+    double anchorSize = 0, anchorWidth = 0;  // the last size measured
+    return SearchSize([&](double size) {
+        double least = leastPerPoint * size - rounding;
+        double most = mostPerPoint * size + rounding;
+        if (anchorSize > 0) {
+            const double scaled = anchorWidth * size / anchorSize;
+            const double off = scaled * stray + rounding * (1 + size / anchorSize);
+            least = std::max(least, scaled - off);
+            most = std::min(most, scaled + off);
+        }
+        if (least > target) return 1;
+        if (most < target) return -1;
+        anchorSize = size;
+        anchorWidth = sampleWidthAt(size);
+        return SideOf(anchorWidth, target);
+    });
+}
+
+namespace {
+
+// What a kept size was found for.
+struct SizeKey {
+    QFont font;  // at 10.5 points
+    uint resolveMask;
+    double dpiX, dpiY, unitsPerInch, target;
+
+    bool operator==(const SizeKey& o) const {
+        return target == o.target && dpiX == o.dpiX && dpiY == o.dpiY &&
+               unitsPerInch == o.unitsPerInch && resolveMask == o.resolveMask && font == o.font;
+    }
+};
+
+size_t qHash(const SizeKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.font.key(), k.target, k.dpiX, k.dpiY, k.unitsPerInch);
+}
+
+struct KeptSizes {
+    QMutex lock;
+    QHash<SizeKey, double> sizes;
+};
+
+KeptSizes& keptSizes() {
+    static KeptSizes kept;
+    return kept;
+}
+
+constexpr qsizetype kMaxKeptSizes = 4096;
+
+}  // namespace
+
+double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsPerInch,
+                      double target, const std::function<double()>& search) {
+    SizeKey key{font, 0, dpiX, dpiY, unitsPerInch, target};
+    key.font.setPointSizeF(10.5);
+    key.resolveMask = key.font.resolveMask();
+    KeptSizes& kept = keptSizes();
+    {
+        QMutexLocker locked(&kept.lock);
+        const auto found = kept.sizes.constFind(key);
+        if (found != kept.sizes.cend()) return *found;
+    }
+    const double size = search();
+    QMutexLocker locked(&kept.lock);
+    if (kept.sizes.size() >= kMaxKeptSizes) kept.sizes.clear();
+    kept.sizes.insert(key, size);
+    return size;
+}
+
+void ForgetSampleSizes() {
+    KeptSizes& kept = keptSizes();
+    QMutexLocker locked(&kept.lock);
+    kept.sizes.clear();
 }
 
 QStringList BreakIntoLines(const QString& text, double width, double spacing,
@@ -160,15 +336,16 @@ QStringList BreakIntoLines(const QString& text, double width, double spacing,
             lines << QString();
             continue;
         }
+        const Paragraph p(paragraph);
         // A paragraph clearly narrower than the box is one line: no part of it is wider than
         // the whole, so neither way below would break it.
         if (spacing >= 0 &&
-            measure(paragraph) + (paragraph.size() - 1) * spacing < width - kSumTolerance) {
+            measure(paragraph) + p.Spacing(0, paragraph.size(), spacing) < width - kSumTolerance) {
             lines << paragraph;
             continue;
         }
-        if (!WrapBySums(paragraph, width, spacing, measure, lines))
-            WrapByPrefixes(paragraph, width, spacing, measure, lines);
+        if (!WrapBySums(p, width, spacing, measure, lines))
+            WrapByPrefixes(p, width, spacing, measure, lines);
     }
     return lines;
 }

@@ -8,7 +8,11 @@
 // so CJK text breaks anywhere); a line takes the next token while it is narrower than the
 // width and the token does not make it wider than that; a token wider than the width stays
 // whole on a line of its own. Characters stand `spacing` apart beyond their own widths.
+// A character is what a reader takes for one (a grapheme cluster): one outside the BMP with
+// both its UTF-16 halves, a letter with its combining marks and variation selectors, emoji
+// joined into one; nothing breaks, measures or prints half of one.
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,9 +37,32 @@ QStringList BreakIntoLines(const QString& text, double width, double spacing,
 // single precision, as the printer takes them).
 double FitSampleSize(double target, const std::function<double(double)>& sampleWidthAt);
 
+// FitSampleSize's size, the sample measured only at the sizes where its width may lie near
+// the target: elsewhere the side of the target it lies on is told from bounds. At a size of
+// `s` points the sample is between `leastPerPoint` x s and `mostPerPoint` x s wide, less or
+// more `rounding` (what whole pixels of glyph advances take or add); once a size has been
+// measured, the width there scaled to another size is the bound, within `stray` of it and
+// the rounding at each of the two sizes.
+double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
+                            double leastPerPoint, double mostPerPoint, double rounding,
+                            double stray);
+
+// A size found once per run for each font, device and target by `search` (FitSampleSize
+// for them): the size depends on nothing else. `font` counts for its family and style (its
+// size plays no part), measured in a unit of `unitsPerInch` on a device of `dpiX` x `dpiY`;
+// a hundred boxes of one font on one format cost one search.
+double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsPerInch,
+                      double target, const std::function<double()>& search);
+// Forgets the sizes KeptSampleSize found.
+void ForgetSampleSizes();
+
+// The characters of a text, in order; joined, the text.
+QStringList SplitCharacters(const QString& text);
+
 // ASCII letters and digits and "-", "_", ".", ",", ";".
 bool IsWordCharacter(QChar c);
-// The length of the token that starts at `start` (0-based) of the text; 0 past its end.
+// The length in UTF-16 units of the token that starts at `start` (0-based, the start of a
+// character) of the text; 0 past its end.
 qsizetype TokenLength(const QString& text, qsizetype start);
 
 }  // namespace bw

@@ -22,10 +22,6 @@ namespace bw {
 
 namespace {
 
-bool IsWordEnd(QChar c) {
-    return c == u'.' || c == u',' || c == u';';
-}
-
 // Prints one character (a text of one) with its top-left corner at (x, y); a blank only
 // takes its place.
 void PrintAt(DrawTarget& target, const QString& c, double x, double y) {
@@ -41,21 +37,21 @@ void PrintTextInCells(DrawTarget& target, const QString& text, double x, double 
                       int cells, int align) {
     if (cells <= 0) return;
     const double cell = width / cells;
-    QString s = text;
-    const int n = static_cast<int>(s.size());
+    const QStringList characters = SplitCharacters(text);
+    const int n = static_cast<int>(characters.size());
+    int first = 0;  // the cell of the first character
     if (align >= 1) {
         if (n < cells) {
-            const int pad = align == 1 ? cells - n : (cells - n) / 2;
-            s.prepend(QString(pad, u' '));
+            first = align == 1 ? cells - n : (cells - n) / 2;
         } else if (n > cells) {
             const int excess = n - cells;
             x -= (align == 1 ? excess : excess / 2) * cell;
         }
     }
-    for (int i = 0; i < s.size(); ++i) {
-        if (s[i] == u' ') continue;
-        const QString c(s[i]);
-        PrintAt(target, c, x + i * cell + (cell - target.TextWidth(c)) / 2, y);
+    for (int i = 0; i < n; ++i) {
+        const QString& c = characters[i];
+        if (c == u' ') continue;
+        PrintAt(target, c, x + (first + i) * cell + (cell - target.TextWidth(c)) / 2, y);
     }
 }
 
@@ -95,16 +91,7 @@ bool IsWordChar(const QString& c) {
 
 QString FindWordEnd(const QString& text, int start) {
     if (start < 1 || start > text.size()) return QString();
-    const QChar first = text[start - 1];
-    QString token(first);
-    if (IsWordEnd(first) || !IsWordCharacter(first)) return token;
-    for (qsizetype i = start; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!IsWordCharacter(c)) break;
-        token += c;
-        if (IsWordEnd(c)) break;
-    }
-    return token;
+    return text.mid(start - 1, TokenLength(text, start - 1));
 }
 
 namespace {
@@ -201,7 +188,8 @@ void PrintWrappedText(DrawTarget& target, const QString& text, double x, double 
     for (const QString& line : lines) {
         double left = x;
         if (align == 1 || align == 2) {
-            const double free = width - target.TextWidth(line) - line.size() * spacing - 1;
+            const double free =
+                width - target.TextWidth(line) - SplitCharacters(line).size() * spacing - 1;
             left = align == 1 ? x + free : x + free / 2;
         }
         PrintSpacedLine(target, line, RoundHalfEven(left), top, spacing);
@@ -210,8 +198,7 @@ void PrintWrappedText(DrawTarget& target, const QString& text, double x, double 
 }
 
 void PrintSpacedLine(DrawTarget& target, const QString& text, double x, double y, double spacing) {
-    for (QChar ch : text) {
-        const QString c(ch);
+    for (const QString& c : SplitCharacters(text)) {
         const double w = target.TextWidth(c);
         PrintAt(target, c, x, y);
         x += w + spacing;
@@ -221,25 +208,6 @@ void PrintSpacedLine(DrawTarget& target, const QString& text, double x, double y
 // ---- Font size ------------------------------------------------------------------------
 
 namespace {
-
-// A size found, with everything it was found from.
-struct FoundSize {
-    QFont probe;  // the printer's font, with the box's weight at the search's first size
-    QString fontName;
-    double designSize;  // x zoom
-    double paperWidth;
-    double frameWidth;
-    double dpiX;
-    double dpiY;
-    double result;
-};
-
-std::vector<FoundSize>& sizeCache() {
-    static std::vector<FoundSize> cache;
-    return cache;
-}
-
-constexpr std::size_t kMaxFoundSizes = 4096;
 
 // The width of the self-sizing measuring label on the canvas, in canvas twips, on a screen of
 // 96 dots per inch whatever screen the program shows on: the paper does not follow the
@@ -265,16 +233,6 @@ bool SetSize(DrawTarget& printer, double points) {
     return true;
 }
 
-double SearchSize(DrawTarget& printer, double target, bool bold) {
-    printer.SetFontBold(bold);
-    const double found = FitSampleSize(target, [&printer](double size) {
-        printer.SetFontSize(size);
-        return printer.TextWidth(kFontSample);
-    });
-    printer.SetFontSize(found);
-    return printer.FontSize();
-}
-
 }  // namespace
 
 double FitPrinterFontSize(DrawTarget& printer, double size, const QString& fontName, bool bold,
@@ -288,30 +246,21 @@ double FitPrinterFontSize(DrawTarget& printer, double size, const QString& fontN
     if (paperWidth > 0 && frameWidth > 0 && size * zoom > 0 && std::isfinite(size * zoom)) {
         QFont probe = printer.Font();
         probe.setBold(bold);
-        probe.setPointSizeF(10.5);
-        const double design = size * zoom;
-        const double dpiX = printer.DpiX();
-        const double dpiY = printer.DpiY();
         // The size depends on nothing else: the printer font's family and style, the sample's
         // width on the canvas and on paper, and the printer's resolution.
-        auto& cache = sizeCache();
-        const auto hit = std::find_if(cache.begin(), cache.end(), [&](const FoundSize& f) {
-            return f.designSize == design && f.dpiX == dpiX && f.dpiY == dpiY &&
-                   f.paperWidth == paperWidth && f.frameWidth == frameWidth &&
-                   f.fontName == fontName && f.probe == probe &&
-                   f.probe.resolveMask() == probe.resolveMask();
-        });
-        if (hit != cache.end()) {
-            result = hit->result;
-            printer.SetFontBold(bold);
-            printer.SetFontSize(result);
-        } else {
-            const double target =
-                LabelWidthTwips(fontName, design, bold) * paperWidth / frameWidth * kTwipsPerMm;
-            result = SearchSize(printer, target, bold);
-            if (cache.size() >= kMaxFoundSizes) cache.clear();
-            cache.push_back({probe, fontName, design, paperWidth, frameWidth, dpiX, dpiY, result});
-        }
+        const double target =
+            LabelWidthTwips(fontName, size * zoom, bold) * paperWidth / frameWidth * kTwipsPerMm;
+        const double found =
+            KeptSampleSize(probe, printer.DpiX(), printer.DpiY(), 1440, target, [&] {
+                printer.SetFontBold(bold);
+                return FitSampleSize(target, [&printer](double points) {
+                    printer.SetFontSize(points);
+                    return printer.TextWidth(kFontSample);
+                });
+            });
+        printer.SetFontBold(bold);
+        printer.SetFontSize(found);
+        result = printer.FontSize();
     } else {
         printer.SetFontBold(bold);
         SetSize(printer, size);
@@ -322,7 +271,7 @@ double FitPrinterFontSize(DrawTarget& printer, double size, const QString& fontN
 }
 
 void ClearFontSizeCache() {
-    sizeCache().clear();
+    ForgetSampleSizes();
     keptLines().clear();
 }
 

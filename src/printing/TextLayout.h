@@ -67,8 +67,9 @@ bool IsWordChar(const QString& c);
 // width it keeps the design size.
 double FitPrinterFontSize(DrawTarget& printer, double size, const QString& fontName, bool bold,
                           double zoom);
-// Forgets the sizes found so far (they are kept per font, size and printer resolution) and
-// the line breaks WrapLines keeps (per text, font, resolution, width and spacing).
+// Forgets the sizes found so far (kept with the canvas's in platform/LineBreaks.h, per font,
+// target width and printer resolution) and the line breaks WrapLines keeps (per text, font,
+// resolution, width and spacing).
 void ClearFontSizeCache();
 
 }  // namespace bw

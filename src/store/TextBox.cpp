@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/LineBreaks.h"
 #include "platform/Palettes.h"
 #include "platform/Twips.h"
 #include "store/Canvas.h"
@@ -42,6 +42,32 @@ QString asEditorGivesIt(QString t) {
 }
 
 }  // namespace
+
+// Draws each line of the editor's document as wide as the box draws it (lineFormat): a format
+// of the document's layout only, no part of its text, its undo or a copy.
+class TextBox::LineFit : public QSyntaxHighlighter {
+public:
+    LineFit(const TextBox* box, QTextDocument* document)
+        : QSyntaxHighlighter(document), box_(box) {}
+
+protected:
+    void highlightBlock(const QString& text) override {
+        QString paragraph = text;
+        paragraph.remove(QChar::LineSeparator);
+        const bool byRule = box_->ruled(paragraph);
+        qsizetype start = 0;
+        while (start <= text.size()) {
+            qsizetype end = text.indexOf(QChar::LineSeparator, start);
+            if (end < 0) end = text.size();
+            const QTextCharFormat format = box_->lineFormat(text.mid(start, end - start), byRule);
+            if (!format.properties().isEmpty()) setFormat(int(start), int(end - start), format);
+            start = end + 1;
+        }
+    }
+
+private:
+    const TextBox* box_;
+};
 
 TextBox::TextBox(QWidget* parent) : QFrame(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -165,7 +191,9 @@ TextBoxEditor* TextBox::makeEditor(Qt::FocusReason reason) {
     editor->setReadOnly(locked_);
     editor->setPlainText(plain_);
     editor_ = editor;
+    lineFit_ = new LineFit(this, editor->document());
     wrapEditor();
+    lineFit_->rehighlight();  // now rather than once the event loop turns
     editor->document()->clearUndoRedoStacks();
     applyPalette();
     applyAlignment();
@@ -182,6 +210,7 @@ TextBoxEditor* TextBox::makeEditor(Qt::FocusReason reason) {
                 [this] {
                     wrapQueued_ = false;
                     wrapEditor();
+                    refreshSpill();
                 },
                 Qt::QueuedConnection);
         }
@@ -238,71 +267,85 @@ void TextBox::SetPaperScale(double zoom, double paperRatio) {
     zoom_ = zoom;
     paperRatio_ = paperRatio;
     wrapEditor();
+    if (lineFit_) lineFit_->rehighlight();
+    refreshSpill();
     update();
 }
 
-namespace {
-
-// A device of `dpi` dots per inch for measuring fonts on.
-QImage deviceOf(int dpi) {
-    QImage image(1, 1, QImage::Format_RGB32);
-    const int perMetre = int(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-    return image;
-}
-
-}  // namespace
-
-double TextBox::paperFontSize(const QFont& design) const {
-    if (fitted_ && fittedFor_ == design && fittedRatio_ == paperRatio_) return fittedSize_;
-    static const QImage canvas = deviceOf(96);
-    static const QImage paper = deviceOf(kPaperDpi);
-    double size = design.pointSizeF();
-    if (paperRatio_ > 0 && size > 0) {
-        // The sample's width on the canvas at the design size, as a share of the paper.
-        const double target = QFontMetrics(design, &canvas).horizontalAdvance(kFontSample) *
-                              kTwipsPerPixel * paperRatio_ * kPaperDpi / 1440.0;
-        QFont f = design;
-        size = FitSampleSize(target, [&](double points) {
-            f.setPointSizeF(points);
-            return QFontMetricsF(f, &paper).horizontalAdvance(kFontSample);
-        });
-    }
-    fitted_ = true;
-    fittedFor_ = design;
-    fittedRatio_ = paperRatio_;
-    fittedSize_ = size;
-    return size;
+const PaperMeasure& TextBox::paper() const {
+    QFont design = font();
+    design.setPointSizeF(design.pointSizeF() / zoom_);
+    paper_.SetFont(design, paperRatio_);
+    return paper_;
 }
 
 QStringList TextBox::paragraphLines(const QString& paragraph) const {
     // Measured as the paper measures: the font at the format's size fitted as the printer
-    // fits it to the sample's share of the paper, on a printer of kPaperDpi, against the
-    // box's width on paper.
-    static const QImage paper = deviceOf(kPaperDpi);
-    QFont f = font();
-    f.setPointSizeF(f.pointSizeF() / zoom_);
-    f.setPointSizeF(paperFontSize(f));
-    const QFontMetricsF fm(f, &paper);
-    const double width =
-        breakWidth() * kTwipsPerPixel * (paperRatio_ > 0 ? paperRatio_ : 1) * kPaperDpi / 1440.0;
-    QStringList lines = BreakIntoLines(paragraph, width, 0,
-                                       [&](const QString& s) { return fm.horizontalAdvance(s); });
-    if (lines.isEmpty()) lines << QString();
-    return lines;
+    // fits it to the sample's share of the paper, against the box's width on paper.
+    const PaperMeasure& measure = paper();
+    return measure.Lines(paragraph, measure.PaperWidth(breakWidth()));
+}
+
+bool TextBox::ruled(const QString& paragraph) const {
+    const PaperMeasure& measure = paper();
+    return !measure.SurelyOneLine(paragraph, measure.PaperWidth(breakWidth()));
+}
+
+double TextBox::lineScale(const QString& line, bool ruled) const {
+    const double room = contentsRect().width() - 2 * kMargin - kFitSlack;
+    const PaperMeasure& measure = paper();
+    if (!ruled) {
+        // One line on paper for certain, far enough from the edge for the screen's font too
+        // (its hinting and whole pixels at the zoomed size taken at their most): as it is.
+        const double screen = logicalDpiX() / 96.0 * zoom_;
+        const double characters = line.size();
+        const double most =
+            (measure.CanvasWidth(line) + characters * PaperMeasure::kHinting) * screen +
+            characters * PaperMeasure::kHinting;
+        if (most <= room) return 1;
+    }
+    const double natural = QFontMetricsF(font()).horizontalAdvance(line);
+    if (!(natural > 0)) return 1;
+    if (!ruled) return natural <= room ? 1 : room / natural;
+    // The line as wide a share of the box as on paper; never wider than the room inside.
+    const double pixels = breakWidth() * zoom_;
+    const double wide =
+        std::min(measure.LineWidth(line) * pixels / measure.PaperWidth(breakWidth()), room);
+    return wide > 0 ? wide / natural : 1;
+}
+
+QTextCharFormat TextBox::lineFormat(const QString& line, bool ruled) const {
+    QTextCharFormat format;
+    const double scale = lineScale(line, ruled);
+    if (std::fabs(scale - 1) >= 0.0005) {
+        format.setFontLetterSpacingType(QFont::PercentageSpacing);
+        format.setFontLetterSpacing(100 * scale);
+    }
+    return format;
 }
 
 qreal TextBox::layOut(QTextLayout& layout) const {
     const QRectF area = QRectF(contentsRect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
     // Each line the rule gives ends in a line separator, as the editor's document has them.
+    // Each line drawn as wide as the paper prints it, as the editor draws it (LineFit).
     QStringList lines;
-    for (const QString& paragraph : plain_.split(u'\n')) lines << paragraphLines(paragraph);
+    QList<QTextLayout::FormatRange> formats;
+    int at = 0;
+    for (const QString& paragraph : plain_.split(u'\n')) {
+        const bool byRule = ruled(paragraph);
+        for (const QString& line : paragraphLines(paragraph)) {
+            const QTextCharFormat format = lineFormat(line, byRule);
+            if (!format.properties().isEmpty()) formats.append({at, int(line.size()), format});
+            at += int(line.size()) + 1;
+            lines << line;
+        }
+    }
     QTextOption option(alignmentOf(alignment_));
     option.setWrapMode(QTextOption::NoWrap);
     layout.setText(lines.join(QChar::LineSeparator));
     layout.setFont(font());
     layout.setTextOption(option);
+    layout.setFormats(formats);
     layout.beginLayout();
     qreal y = area.top();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -427,6 +470,23 @@ void TextBox::updateSpillArea(const QRect& inBox, const QPoint& at) const {
     if (QWidget* canvas = parentWidget()) canvas->update(inBox.translated(at));
 }
 
+QRect TextBox::spillBelow(qreal bottom) const {
+    return bottom > height() ? QRect(0, height(), width(), int(std::ceil(bottom)) - height())
+                             : QRect();
+}
+
+void TextBox::refreshSpill() {
+    if (!editor_) return;  // the box finds them as it paints
+    keep();
+    QRect spill;
+    if (!plain_.isEmpty()) {
+        QTextLayout layout;
+        spill = spillBelow(layOut(layout));
+    }
+    noteSpill(spill);
+    updateSpillArea(spill_, pos());  // the lines there may have changed in the same place
+}
+
 void TextBox::noteSpill(const QRect& spill) {
     if (spill == spill_) return;
     updateSpillArea(spill_, pos());
@@ -455,9 +515,7 @@ void TextBox::paintEvent(QPaintEvent*) {
     // Lines that run past the bottom are shown by the canvas under the box, where the paper
     // prints them; the editor, when the box has one, shows those inside.
     QTextLayout layout;
-    const qreal bottom = layOut(layout);
-    noteSpill(bottom > height() ? QRect(0, height(), width(), int(std::ceil(bottom)) - height())
-                                : QRect());
+    noteSpill(spillBelow(layOut(layout)));
     if (editor_) return;
     p.setClipRect(contentsRect());
     p.setPen(foreColor_);
@@ -467,12 +525,20 @@ void TextBox::paintEvent(QPaintEvent*) {
 void TextBox::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
     if (editor_) editor_->setGeometry(rect());
-    if (e->size().width() != e->oldSize().width()) wrapEditor();
+    if (e->size().width() != e->oldSize().width()) {
+        wrapEditor();
+        if (lineFit_) lineFit_->rehighlight();
+    }
+    refreshSpill();
 }
 
 void TextBox::changeEvent(QEvent* e) {
     QFrame::changeEvent(e);
-    if (e->type() == QEvent::FontChange) wrapEditor();
+    if (e->type() == QEvent::FontChange) {
+        wrapEditor();
+        if (lineFit_) lineFit_->rehighlight();
+        refreshSpill();
+    }
 }
 
 void TextBox::moveEvent(QMoveEvent* e) {

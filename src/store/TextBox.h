@@ -11,7 +11,9 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QTextCharFormat>
 
+#include "platform/PaperMeasure.h"
 #include "store/BoxControl.h"
 
 class QPainter;
@@ -61,7 +63,11 @@ public:
     // those that run past its bottom, which the canvas shows under it (SpillRect), as the
     // paper prints them there. They break where the paper's lines do (platform/LineBreaks.h,
     // measured in the box's font against its width); the editor shows the same lines, with
-    // a soft break (a line separator, never part of Text()) where a paragraph wraps.
+    // a soft break (a line separator, never part of Text()) where a paragraph wraps. On the
+    // canvas and in the editor alike, each line the rule breaks is drawn as wide a share of
+    // the box as the paper prints it (its letters spaced closer or wider than the screen's
+    // font spaces them); no line is drawn wider than the room inside the frame, so that every
+    // character the paper prints shows whole and the editor never scrolls sideways.
     QStringList ShownLines() const;
     // How the box measures its lines as the paper does: `zoom` is the canvas's zoom of its
     // font and width (MainForm::FontScale), `paperRatio` the paper's twips per twip of the
@@ -118,15 +124,24 @@ private:
     // The mouse events of a press the box itself received go on to the editor.
     void passMouse(QMouseEvent* e);
     // The width the lines are broken against: the box's, as the paper breaks against the
-    // box's width.
+    // box's width; in pixels of the design size.
     double breakWidth() const;
-    // The resolution of the printer the lines are measured for: the PDF file printer's, and
-    // what a printer at its best resolution commonly has.
-    static constexpr int kPaperDpi = 1200;
-    // The size the printer's font takes for the box's font at its design size (`design`).
-    double paperFontSize(const QFont& design) const;
+    // How the paper measures the box's text, set for its font and paper as they are now.
+    const PaperMeasure& paper() const;
     // One paragraph (no line break in it) broken into lines; an empty one is one empty line.
     QStringList paragraphLines(const QString& paragraph) const;
+    // Whether a paragraph's lines come from the rule at the printer font's size, rather than
+    // being one line on paper for certain (PaperMeasure::SurelyOneLine).
+    bool ruled(const QString& paragraph) const;
+    // The share of its width in the screen's font that a line is drawn at: a line the rule
+    // gave at its width on paper as a share of the box; any line at most the room inside
+    // the frame (less kFitSlack). 1 for a line surely one line on paper and on the screen.
+    double lineScale(const QString& line, bool ruled) const;
+    // The format a line is drawn in for that: its letters spaced by the scale; no property
+    // when the scale is 1.
+    QTextCharFormat lineFormat(const QString& line, bool ruled) const;
+    // Pixels kept free at the right of the room inside, for the rounding of glyph positions.
+    static constexpr double kFitSlack = 0.5;
     // Puts the editor's soft breaks where the rule breaks each paragraph, within the last
     // edit for undo; a document already so broken is left alone.
     void wrapEditor();
@@ -138,6 +153,11 @@ private:
     qreal layOut(QTextLayout& layout) const;
     // The part of the text below the box changed: the canvas shows it from now on.
     void noteSpill(const QRect& spill);
+    // Where the lines below the box are for a layout whose last line ends at `bottom`.
+    QRect spillBelow(qreal bottom) const;
+    // Lays the text out again for the lines below the box and has the canvas show them: for
+    // a box with an editor, which covers the box so that the box is never painted.
+    void refreshSpill();
     // The canvas repaints where the spilt lines were or are.
     void updateSpillArea(const QRect& inBox, const QPoint& at) const;
 
@@ -151,11 +171,9 @@ private:
     int redoSeen_ = 0;  // the editor's redo steps after its last wrapping
     double zoom_ = 1;
     double paperRatio_ = 0;
-    // The printer font size last fitted, and the design font and paper it was fitted for.
-    mutable bool fitted_ = false;
-    mutable QFont fittedFor_;
-    mutable double fittedRatio_ = 0;
-    mutable double fittedSize_ = 0;
+    mutable PaperMeasure paper_;
+    class LineFit;
+    LineFit* lineFit_ = nullptr;  // the editor's line widths
     int alignment_ = 0;
     int borderStyle_ = 1;
     bool locked_ = false;

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -117,6 +119,35 @@ TEST_F(PdfGeometry, WrappedTextBreaksAtTheBoxWidthWithItsSpacing) {
         }
     }
     EXPECT_NEAR(words[0].yMin, 20, kTolerance);
+}
+
+TEST_F(PdfGeometry, ACharacterOutsideTheBmpPrintsWholeInABoxOneCharacterWide) {
+    // 𠮷 (U+20BB7) is two UTF-16 units: neither a line nor a printed piece holds half of it,
+    // which would print as a question mark.
+    NewFormat("说明", 200, 100);
+    AddBox({.kind = 0, .caption = "姓名", .x = 20, .y = 20, .w = 5, .h = 30});
+    Show();
+    const QString yoshi = QString::fromUcs4(U"\U00020BB7");
+    SetBoxValue(Text(1), yoshi + "野" + yoshi + yoshi);
+    const auto pages = ReadPdf(PrintToPdf("outside-the-bmp"));
+    ASSERT_EQ(pages.size(), 1u);
+    QStringList lines;
+    for (const PdfWord& w : pages[0].words) lines << w.text;
+    const QString all = lines.join(QString());
+    EXPECT_FALSE(all.contains(u'?') || all.contains(QChar::ReplacementCharacter))
+        << all.toStdString();
+    // 野 on the second line, under the first 𠮷.
+    const PdfWord* ye = FindWord(pages, "野");
+    ASSERT_NE(ye, nullptr);
+    const double line = ye->yMax - ye->yMin;
+    EXPECT_GT(ye->yMin - 20, 0.6 * line);
+    EXPECT_LT(ye->yMin - 20, 1.6 * line);
+    // With a font that has the character, the paper carries it whole, one on each line.
+    const QStringList families = QFontDatabase::families();
+    if (std::any_of(families.begin(), families.end(),
+                    [](const QString& f) { return QFontMetrics(QFont(f)).inFontUcs4(0x20BB7); })) {
+        EXPECT_EQ(lines, (QStringList{yoshi, "野", yoshi, yoshi}));
+    }
 }
 
 TEST_F(PdfGeometry, CopiesGiveOnePageEachAndNoBlankPage) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <cmath>
+#include <set>
 
 #include "PrintTestSupport.h"
 #include "common/Globals.h"
@@ -137,6 +138,26 @@ TEST_F(Layout, WrappedTextBreaksAtTheBoxWidthWithItsSpacing) {
     EXPECT_EQ(texts()[0].top, 2000);
     EXPECT_NEAR(texts()[4].top, 2000 + advance, 0.51);     // 和, second line
     EXPECT_NEAR(texts()[6].top, 2000 + 3 * advance, 1.5);  // 国 after the empty line
+}
+
+TEST_F(Layout, ACharacterOfTwoUnitsPrintsWholeOnItsLineAndInItsCell) {
+    // 𠮷 is a surrogate pair, é here a letter and its combining accent: each is printed as
+    // one piece, and a box about one character wide takes one on each line.
+    const QString yoshi = QString::fromUcs4(U"\U00020BB7");
+    const QString accented = QStringLiteral("e\u0301");
+    const double cjk = printer->TextWidth("中");
+    PrintWrappedText(*printer, yoshi + "野" + yoshi + accented, 0, 0, cjk * 1.2, 0, 0, 0);
+    QStringList pieces;
+    std::set<double> tops;
+    for (const auto& t : texts()) {
+        pieces << t.text;
+        tops.insert(t.top);
+    }
+    EXPECT_EQ(pieces, (QStringList{yoshi, "野", yoshi, accented}));
+    EXPECT_EQ(tops.size(), 4u);
+    texts().clear();
+    PrintTextInCells(*printer, "1" + yoshi + "2", 0, 0, 3000, 3, 0);
+    EXPECT_EQ(TakeCells(), (CellList{{"1", 0}, {yoshi, 1}, {"2", 2}}));
 }
 
 TEST_F(Layout, RightAndCentredLinesCountASpacingPerCharacter) {

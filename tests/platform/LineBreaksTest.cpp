@@ -1,0 +1,180 @@
+// The line rule on characters of more than one UTF-16 unit, the printer font sizes kept, and
+// a box's text measured as the paper measures it, without the size search where the text is
+// surely one line.
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+
+#include "platform/LineBreaks.h"
+#include "platform/PaperMeasure.h"
+
+using namespace bw;
+
+namespace {
+
+const QString kYoshi = QString::fromUcs4(U"\U00020BB7");  // 𠮷, a surrogate pair
+const QString kAccented = QStringLiteral("e\u0301");      // e and a combining acute
+const QString kVoiced = QStringLiteral("\u304B\u3099");   // か and a combining voiced mark
+
+// Ten units per UTF-16 unit: a character of two units is twice as wide as one of one.
+double tenPerUnit(const QString& s) {
+    return 10.0 * s.size();
+}
+
+// Whether a text holds half of a surrogate pair.
+bool holdsHalf(const QString& s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && (i + 1 == s.size() || !s[i + 1].isLowSurrogate()))
+            return true;
+        if (s[i].isLowSurrogate() && (i == 0 || !s[i - 1].isHighSurrogate())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(LineBreaks, ACharacterIsNeverBrokenNorCutIntoItsUnits) {
+    EXPECT_EQ(SplitCharacters("a" + kYoshi + kAccented + "中"),
+              (QStringList{"a", kYoshi, kAccented, "中"}));
+    const QString flag = QString::fromUcs4(U"\U0001F1E8\U0001F1F3");
+    const QString variant = QString::fromUcs4(U"\u845B\U000E0100");  // 葛 and its variant
+    for (const QString& c : {flag, variant, kYoshi})
+        EXPECT_EQ(SplitCharacters(c), QStringList{c}) << c.toStdString();
+
+    // In a box about one character wide, each character on a line of its own, whole.
+    EXPECT_EQ(BreakIntoLines(kYoshi + kYoshi + "野" + kYoshi, 15, 0, tenPerUnit),
+              (QStringList{kYoshi, kYoshi, "野", kYoshi}));
+    EXPECT_EQ(BreakIntoLines(kVoiced + kVoiced, 15, 0, tenPerUnit),
+              (QStringList{kVoiced, kVoiced}));
+    // A word keeps the marks of its letters.
+    EXPECT_EQ(BreakIntoLines(kAccented + kAccented + " x", 15, 0, tenPerUnit),
+              (QStringList{kAccented + kAccented, " ", "x"}));
+    EXPECT_EQ(TokenLength("cafe\u0301 au lait", 0), 5);
+    EXPECT_EQ(TokenLength(kYoshi + "x", 0), 2);
+
+    // Spacing stands between characters, not units: two 𠮷 are 40 + one spacing wide.
+    EXPECT_EQ(BreakIntoLines(kYoshi + kYoshi, 46, 5, tenPerUnit), QStringList{kYoshi + kYoshi});
+    EXPECT_EQ(BreakIntoLines(kYoshi + kYoshi, 44, 5, tenPerUnit), (QStringList{kYoshi, kYoshi}));
+
+    // Measured in a real font at every width from one character to a few, on both ways of
+    // breaking (a long paragraph is summed, a short one measured whole).
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(12);
+    const QFontMetricsF fm(font);
+    const TextWidthFn measure = [&fm](const QString& s) { return fm.horizontalAdvance(s); };
+    QString text;
+    for (int i = 0; i < 40; ++i) text += (i % 3 ? kYoshi : "ab" + kAccented + " ");
+    for (double width = 5; width < 120; width += 3.5) {
+        const QStringList lines = BreakIntoLines(text, width, 0, measure);
+        EXPECT_EQ(lines.join(QString()), text);
+        for (const QString& line : lines) {
+            EXPECT_FALSE(holdsHalf(line)) << width;
+            EXPECT_NE(line.front().category(), QChar::Mark_NonSpacing) << width;
+        }
+    }
+}
+
+TEST(LineBreaks, APrinterFontSizeIsSearchedOncePerFontDeviceAndTarget) {
+    ForgetSampleSizes();
+    int measured = 0;
+    const auto widthAt = [&measured](double points) {
+        ++measured;
+        return points * 100;
+    };
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    // How many sizes a request measured.
+    const auto searches = [&](const QFont& f, double dpi, double unit, double target) {
+        const int before = measured;
+        KeptSampleSize(f, dpi, dpi, unit, target, [&] { return FitSampleSize(target, widthAt); });
+        return measured - before;
+    };
+    EXPECT_GT(searches(font, 1200, 1200, 1234), 0);
+    EXPECT_NEAR(KeptSampleSize(font, 1200, 1200, 1200, 1234, [] { return -1.0; }), 12.34, 0.1);
+    // The size of the font asked with plays no part; another target, weight or device does.
+    font.setPointSize(30);
+    EXPECT_EQ(searches(font, 1200, 1200, 1234), 0);
+    EXPECT_GT(searches(font, 1200, 1200, 1500), 0);
+    font.setBold(true);
+    EXPECT_GT(searches(font, 1200, 1200, 1500), 0);
+    EXPECT_GT(searches(font, 600, 1440, 1500), 0);
+    EXPECT_EQ(searches(font, 600, 1440, 1500), 0);
+    ForgetSampleSizes();
+    EXPECT_GT(searches(font, 600, 1440, 1500), 0);
+}
+
+// The size found measuring only near the end of the search is the whole search's, and the
+// lines told without the search are the lines the rule gives at that size, at widths round
+// where a text stops being one line, for small and large fonts and papers.
+TEST(PaperMeasure, LinesToldWithoutTheSearchAreTheRulesLines) {
+    const QStringList texts = {"1037",
+                               "壹仟零叁拾柒元整",
+                               "Payment for the invoice No. 2026-0412,",
+                               "iiiiiiiiiiiiiiiiiiii",
+                               "WWWWWWWW",
+                               "中华人民共和国 AVATAR 上海"};
+    for (const char* family : {"WenQuanYi Micro Hei", "DejaVu Sans", "DejaVu Serif"}) {
+        for (double points : {3.0, 9.0, 10.5, 22.0}) {
+            for (double ratio : {0.0, 0.83, 1.0, 1.37}) {
+                QFont design{QString::fromLatin1(family)};
+                design.setPointSizeF(points);
+                PaperMeasure told;
+                told.SetFont(design, ratio);
+                PaperMeasure searched;
+                searched.SetFont(design, ratio);
+                QImage paper(1, 1, QImage::Format_RGB32);
+                paper.setDotsPerMeterX(int(std::lround(PaperMeasure::kDpi / 0.0254)));
+                paper.setDotsPerMeterY(paper.dotsPerMeterX());
+                // The size the printer's whole search finds, measuring every size it tries.
+                if (ratio > 0) {
+                    QImage canvas(1, 1, QImage::Format_RGB32);
+                    canvas.setDotsPerMeterX(3780);
+                    canvas.setDotsPerMeterY(3780);
+                    const double target =
+                        QFontMetrics(design, &canvas).horizontalAdvance(kFontSample) * 15 * ratio *
+                        PaperMeasure::kDpi / 1440;
+                    QFont f = design;
+                    EXPECT_EQ(searched.FontSize(),
+                              FitSampleSize(target,
+                                            [&](double points) {
+                                                f.setPointSizeF(points);
+                                                return QFontMetricsF(f, &paper).horizontalAdvance(
+                                                    kFontSample);
+                                            }))
+                        << family << " " << points << " " << ratio;
+                }
+                QFont at = design;
+                at.setPointSizeF(searched.FontSize());
+                const QFontMetricsF fm(at, &paper);
+                for (const QString& text : texts) {
+                    const double whole = fm.horizontalAdvance(text);
+                    for (double share = 0.8; share < 1.2; share += 0.005) {
+                        const double width = whole * share;
+                        SCOPED_TRACE(QString("%1 %2pt ratio %3: %4 at %5")
+                                         .arg(family)
+                                         .arg(points)
+                                         .arg(ratio)
+                                         .arg(text)
+                                         .arg(share)
+                                         .toStdString());
+                        PaperMeasure fresh;  // no size known yet
+                        fresh.SetFont(design, ratio);
+                        ASSERT_EQ(fresh.Lines(text, width),
+                                  BreakIntoLines(text, width, 0, [&fm](const QString& s) {
+                                      return fm.horizontalAdvance(s);
+                                  }));
+                    }
+                    // Far from the edge a text of Chinese and digits at the sizes of a bill is
+                    // told one line without the search (narrow Latin letters, and tiny
+                    // sizes, leave more to the pixels of the canvas).
+                    if (points >= 9 && (text[0].isDigit() || text[0].unicode() >= 0x3000)) {
+                        EXPECT_TRUE(told.SurelyOneLine(text, whole * 1.5))
+                            << family << " " << points << " " << ratio << " " << text.toStdString();
+                    }
+                }
+            }
+        }
+    }
+}

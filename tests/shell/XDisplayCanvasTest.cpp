@@ -1,0 +1,378 @@
+// What the canvas and a box's editor show on an X display, beside the paper: every line of a
+// wrapped text whole inside its box, and the lines that run past a box's bottom whole under
+// it, measured on the pixels the X server holds (the screen grabbed, not the widgets drawn
+// again), at three zooms, and the PDF of the same bill with the same lines inside the same
+// boxes. The build runs these tests under Xvfb and openbox (the mainwindow_xdisplay test);
+// elsewhere they are skipped.
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <algorithm>
+#include <climits>
+
+#include "MainWindowFixture.h"
+#include "PrintTestSupport.h"
+#include "common/Database.h"
+#include "common/Schema.h"
+#include "platform/Dialogs.h"
+#include "store/CanvasOptions.h"
+#include "store/FormatOperations.h"
+#include "store/MainForm.h"
+#include "store/TextBox.h"
+
+using namespace bw;
+
+namespace {
+
+const QString kFormat = QStringLiteral("画布与纸面");
+
+// The boxes (millimetres) and their texts: Latin words whose lines end in narrow letters and
+// punctuation, Chinese runs that fill a line to its last character, more lines than the boxes
+// hold.
+struct BoxSpec {
+    QString caption;
+    double x, y, w, h;
+    QString text;
+};
+const std::vector<BoxSpec> kBoxes = {
+    {"甲", 10, 12, 60, 8,
+     "Payment for the invoice No. 2026-0412, freight; insurance and handling of the goods in "
+     "Jan, 中华人民共和国上海市浦东新区世纪大道一百号东方明珠广场本方内容遵守"},
+    {"乙", 76, 12, 37, 6, "本方内容遵守中华人民共和国合同法的规定，the terms of delivery apply."},
+    {"丙", 120, 12, 44, 8,
+     "账号 6222020012345678901234 开户行 中国建设银行北京朝阳支行营业部，备注：货到付款。"},
+};
+
+// Ink: a dark pixel, or a grey one (text smoothed against white). The canvas's measuring grid
+// is orange and light.
+bool isInk(QRgb p) {
+    const int g = qGray(p);
+    const int spread =
+        std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+    return g < 110 || (g < 200 && spread < 40);
+}
+
+// Where ink lies in a part of a picture.
+struct Ink {
+    int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+    bool any() const { return right >= 0; }
+};
+
+Ink inkIn(const QImage& picture, const QRect& area) {
+    Ink ink;
+    const QRect in = area & picture.rect();
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x)
+            if (isInk(picture.pixel(x, y))) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+// Where a line's ink lies drawn whole in the box's font on a picture of the screen's
+// resolution, from the left end and the top of its line.
+Ink inkOf(const QString& line, const QFont& font, qreal dpi) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    picture.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    const QFontMetricsF fm(font, &picture);
+    picture = picture.scaled(int(fm.horizontalAdvance(line)) + 20, int(std::ceil(fm.height())) + 4);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(10, fm.ascent()), line);
+    }
+    Ink ink = inkIn(picture, picture.rect());
+    ink.left -= 10;
+    ink.right -= 10;
+    return ink;
+}
+
+bool xdotool(const QStringList& args) {
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+bool clickAt(QWidget* widget, QPoint at) {
+    const QPoint g = widget->mapToGlobal(at);
+    return xdotool({"mousemove", QString::number(g.x()), QString::number(g.y()), "click", "1"});
+}
+
+// One line of a box as the screen shows it.
+struct ShownLine {
+    QString text;
+    QRect band;   // the line's place, in screen pixels
+    QRect clip;   // the part of it the box or the canvas shows
+    bool inside;  // wholly inside the box (else wholly under it, or across its bottom)
+    bool under;   // wholly under the box
+};
+
+class XDisplayCanvas : public test::MainWindowTest {
+protected:
+    void SetUp() override {
+        test::MainWindowTest::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+            qEnvironmentVariableIsEmpty("BW_WINDOW_MANAGER"))
+            GTEST_SKIP() << "needs an X display with a window manager: the mainwindow_xdisplay "
+                            "test runs it under Xvfb and openbox";
+        w_ = start();
+        ASSERT_NE(w_, nullptr);
+        ExecuteSql(
+            "INSERT INTO Fmt(Fmt, LBL, W, H, X, Y, Color) VALUES(?, ?, 200, 60, 10, 10, "
+            "15360)",
+            {kFormat, kWholeFormatLabel});
+        for (const BoxSpec& b : kBoxes)
+            ExecuteSql(
+                "INSERT INTO Fmt(Fmt, LBL, Dir, X, Y, W, H, S, L, Color, fName, fSize, "
+                "Clas, Cash) VALUES(?, ?, 1, ?, ?, ?, ?, 0, 0, 0, '宋体', 10.5, 0, 0)",
+                {kFormat, b.caption, b.x, b.y, b.w, b.h});
+        SelectFormat(kFormat, true);
+        for (const BoxSpec& b : kBoxes) {
+            TextBox* box = test::textBoxCaptioned(b.caption);
+            ASSERT_NE(box, nullptr);
+            box->SetText(b.text);
+        }
+        w_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w_; }, 10'000));
+        show();
+    }
+    // Lets the window paint and the X server take it.
+    void show() {
+        for (int i = 0; i < 5; ++i) {
+            settle();
+            QTest::qWait(60);
+        }
+    }
+    // The X screen as it is now.
+    QImage screen() const { return w_->screen()->grabWindow(0).toImage(); }
+
+    // Every line of the box with its place on the screen: the lines from the top of the room
+    // inside the frame, one font height apart, as the paper prints them; those past the
+    // bottom under the box (TextBox::SpillRect).
+    static std::vector<ShownLine> linesOf(TextBox* box) {
+        const QRect room = box->contentsRect().adjusted(TextBox::kMargin, TextBox::kMargin,
+                                                        -TextBox::kMargin, -TextBox::kMargin);
+        const QRect contents(box->mapToGlobal(box->contentsRect().topLeft()),
+                             box->contentsRect().size());
+        const QRect below(box->mapToGlobal(QPoint(0, box->height())), QSize(box->width(), 1000));
+        // A line of a layout is a whole number of pixels high.
+        const QFontMetricsF fm(box->font());
+        const double height = std::ceil(fm.ascent() + fm.descent());
+        std::vector<ShownLine> lines;
+        double y = room.top();
+        for (const QString& text : box->ShownLines()) {
+            const QRect band(box->mapToGlobal(QPoint(room.left(), int(std::floor(y)))),
+                             QSize(room.width(), int(std::ceil(y + height)) - int(y)));
+            ShownLine line{text, band, band, false, false};
+            line.inside = contents.contains(band);
+            line.under = band.top() >= below.top();
+            line.clip = band & (line.under ? below : contents);
+            lines.push_back(line);
+            y += height;
+        }
+        return lines;
+    }
+
+    // What of the lines to look at: all, or inside the boxes only their first and last
+    // columns (an editor with the keyboard shows the lines round its cursor).
+    enum class Look { All, Under };
+    // Every line of every box shown whole: inside the box no ink on the first or the last
+    // column of the room the box draws in (a character cut there leaves ink on it), and
+    // every row of the line's ink there. Notes each line's ink for the caller.
+    void checkWhole(const QImage& shot, const QString& name,
+                    std::map<QString, std::vector<Ink>>* inks = nullptr, Look look = Look::All) {
+        SCOPED_TRACE(name.toStdString());
+        const qreal dpi = w_->screen()->logicalDotsPerInch();
+        for (const BoxSpec& b : kBoxes) {
+            SCOPED_TRACE(b.caption.toStdString());
+            TextBox* box = test::textBoxCaptioned(b.caption);
+            ASSERT_NE(box, nullptr);
+            const std::vector<ShownLine> lines = linesOf(box);
+            ASSERT_GT(lines.size(), 1u);
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const ShownLine& l) {
+                return l.under;
+            })) << "the text runs past the box's bottom";
+            const QRect edges(box->mapToGlobal(box->contentsRect().topLeft()),
+                              box->contentsRect().size());
+            EXPECT_FALSE(inkIn(shot, QRect(edges.topLeft(), QSize(1, edges.height()))).any());
+            EXPECT_FALSE(inkIn(shot, QRect(edges.topRight(), QSize(1, edges.height()))).any());
+            for (const ShownLine& line : lines) {
+                SCOPED_TRACE(line.text.toStdString());
+                const Ink ink = inkIn(shot, line.clip);
+                if (inks) (*inks)[b.caption].push_back(ink);
+                if (line.text.trimmed().isEmpty() || (look == Look::Under && !line.under)) continue;
+                ASSERT_TRUE(ink.any());
+                // The first and last characters whole: clear of the edges the box cuts at.
+                EXPECT_GT(ink.left, edges.left());
+                EXPECT_LT(ink.right, edges.right());
+                // Across the bottom a line is cut by the frame, and its first character need
+                // have no ink above the bottom.
+                if (!line.inside && !line.under) continue;
+                // The first character where it begins, whole.
+                const QString head = line.text.left(line.text.front().isHighSurrogate() ? 2 : 1);
+                if (head != u" ") {
+                    EXPECT_NEAR(ink.left - line.band.left(), inkOf(head, box->font(), dpi).left, 1);
+                }
+                // Every row of the line's ink there, top to bottom.
+                const Ink whole = inkOf(line.text, box->font(), dpi);
+                EXPECT_NEAR(ink.top - line.band.top(), whole.top, 1);
+                EXPECT_NEAR(ink.bottom - line.band.top(), whole.bottom, 1);
+            }
+        }
+        // What was measured, for a look.
+        QRect all;
+        for (const BoxSpec& b : kBoxes) {
+            TextBox* box = test::textBoxCaptioned(b.caption);
+            for (const ShownLine& line : linesOf(box)) all |= line.band;
+            all |= QRect(box->mapToGlobal(QPoint()), box->size());
+        }
+        shot.copy(all.adjusted(-20, -20, 20, 20))
+            .save(test::ArtifactDir() + "/xdisplay_canvas_" + name + ".png");
+    }
+
+    // Prints the bill to a PDF file, yes to the question about the text past the boxes.
+    std::vector<test::PdfPage> print(const QString& pdf) {
+        QFile::remove(pdf);
+        test::ScriptedAnswers answers;
+        for (int i = 0; i < 8; ++i) answers << int(dlg::Yes);
+        test::ChoosePdf(pdf);
+        w_->COM_Click(0);
+        show();
+        return test::ReadPdf(pdf);
+    }
+    // The lines printed from a box's left edge on: their words run together, and where their
+    // ink begins and ends (millimetres).
+    struct PrintedLine {
+        QString text;
+        double left, right;
+    };
+    static std::vector<PrintedLine> printedLines(const QString& pdf,
+                                                 const std::vector<test::PdfPage>& pages,
+                                                 const BoxSpec& b) {
+        std::vector<test::PdfWord> words;
+        for (const test::PdfWord& word : pages.at(0).words)
+            if (word.xMin > b.x - 0.5 && word.xMin < b.x + b.w && word.yMin > b.y - 0.5)
+                words.push_back(word);
+        std::sort(words.begin(), words.end(), [](const auto& a, const auto& c) {
+            return a.yMin < c.yMin - 1 || (std::abs(a.yMin - c.yMin) <= 1 && a.xMin < c.xMin);
+        });
+        std::vector<std::pair<QString, QRectF>> found;  // text, where its words lie
+        double y = -100;
+        for (const test::PdfWord& word : words) {
+            const QRectF place(QPointF(word.xMin, word.yMin), QPointF(word.xMax, word.yMax));
+            if (std::abs(word.yMin - y) > 1) {
+                found.push_back({QString(), place});
+                y = word.yMin;
+            }
+            found.back().first += word.text;
+            found.back().second |= place;
+        }
+        constexpr int kDpi = 300;
+        const QImage page = test::RasterisePdf(pdf, 1, kDpi);
+        std::vector<PrintedLine> lines;
+        for (const auto& [text, place] : found) {
+            // The ink between the line's top and bottom, from left of the box to well past its
+            // right edge (short of the next box, 6 mm on).
+            const QRectF ink = test::DarkBox(
+                page, kDpi, QRectF(b.x - 2, place.top() + 0.3, b.w + 7, place.height() - 0.6));
+            lines.push_back({text, ink.left(), ink.right()});
+        }
+        return lines;
+    }
+
+    MainWindow* w_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(XDisplayCanvas, TheCanvasAndTheEditorShowWholeEveryLineThePaperPrints) {
+    // The canvas at its zoom: every line whole, inside its box or under it.
+    std::map<QString, std::vector<Ink>> canvas;
+    checkWhole(screen(), "canvas", &canvas);
+
+    // The paper has the same lines, each inside its box, and each as wide a share of the box
+    // as the canvas draws it.
+    const QString pdf = test::ArtifactDir() + "/xdisplay_canvas_paper.pdf";
+    const std::vector<test::PdfPage> pages = print(pdf);
+    ASSERT_FALSE(pages.empty());
+    for (const BoxSpec& b : kBoxes) {
+        SCOPED_TRACE(b.caption.toStdString());
+        TextBox* box = test::textBoxCaptioned(b.caption);
+        const std::vector<PrintedLine> printed = printedLines(pdf, pages, b);
+        const QStringList shown = box->ShownLines();
+        ASSERT_EQ(printed.size(), size_t(shown.size()));
+        const std::vector<Ink>& inks = canvas[b.caption];
+        const std::vector<ShownLine> lines = linesOf(box);
+        for (int i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(i);
+            QString words = shown[i];
+            words.remove(u' ');
+            EXPECT_EQ(printed[i].text.toStdString(), words.toStdString());
+            EXPECT_LE(printed[i].right, b.x + b.w);
+            if (!lines[i].inside && !lines[i].under) continue;  // cut by the box's bottom
+            const double paper = (printed[i].right - printed[i].left) / b.w;
+            const double screen = double(inks[i].right - inks[i].left + 1) / box->width();
+            EXPECT_NEAR(screen, paper, 0.02 + 2.0 / box->width());
+        }
+    }
+
+    // The editor shows the lines where the canvas did, and cannot scroll sideways whatever
+    // line the cursor is at the end of.
+    TextBox* first = test::textBoxCaptioned(kBoxes[0].caption);
+    ASSERT_TRUE(clickAt(first, QPoint(8, 8)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([first] { return first->HasEditor() && first->hasFocus(); }, 10'000));
+    QTextEdit* editor = first->Editor();
+    for (int line = 0; line < first->ShownLines().size(); ++line) {
+        ASSERT_TRUE(xdotool({"key", line == 0 ? "ctrl+Home" : "Down", "End"}));
+        show();
+        EXPECT_EQ(editor->horizontalScrollBar()->maximum(), 0) << line;
+        EXPECT_EQ(editor->horizontalScrollBar()->value(), 0) << line;
+    }
+    checkWhole(screen(), "editor_with_cursor", nullptr, Look::Under);
+    // Without it, from its first line, as the box shows a text that is not being edited.
+    editor->clearFocus();
+    show();
+    std::map<QString, std::vector<Ink>> edited;
+    checkWhole(screen(), "editor", &edited);
+    const std::vector<Ink>& before = canvas[kBoxes[0].caption];
+    const std::vector<Ink>& now = edited[kBoxes[0].caption];
+    ASSERT_EQ(before.size(), now.size());
+    for (size_t i = 0; i < now.size(); ++i) {
+        EXPECT_NEAR(now[i].left, before[i].left, 1) << i;
+        EXPECT_NEAR(now[i].right, before[i].right, 1) << i;
+    }
+
+    // Typed at the end, the text runs further past the bottom: the new lines show whole
+    // under the box at once, as the editor takes them.
+    ASSERT_TRUE(clickAt(first, QPoint(8, 8)));
+    ASSERT_TRUE(QTest::qWaitFor([first] { return first->hasFocus(); }, 10'000));
+    const qsizetype lines = first->ShownLines().size();
+    ASSERT_TRUE(xdotool({"key", "ctrl+End"}));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " and the rest of it, in full."}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->ShownLines().size() > lines; }, 10'000));
+    show();
+    checkWhole(screen(), "typed", nullptr, Look::Under);
+    editor->clearFocus();
+    show();
+    checkWhole(screen(), "typed_left");
+
+    // At a larger and a smaller zoom, with the editor's box among the others.
+    Zm_Click(0);
+    show();
+    checkWhole(screen(), "larger");
+    Zm_Click(1);
+    Zm_Click(1);
+    show();
+    checkWhole(screen(), "smaller");
+}
