@@ -6,6 +6,7 @@
 
 #include "platform/DrawTarget.h"
 #include "platform/Grid.h"
+#include "platform/LineBreaks.h"
 #include "platform/VbNumbers.h"
 #include "printing/PictureCache.h"
 #include "store/BoxAccessors.h"
@@ -99,22 +100,31 @@ QStringList LabelTextLines(DrawTarget& target, const QString& text, double maxWi
             out << line;
             continue;
         }
-        while (!line.isEmpty()) {
+        // Broken between whole characters only: a surrogate pair or a combining mark split
+        // across two lines would print as two "?" marks.
+        const QStringList characters = SplitCharacters(line);
+        const auto start = [&](qsizetype from, qsizetype n) {
+            QString s;
+            for (qsizetype i = from; i < from + n; ++i) s += characters[i];
+            return s;
+        };
+        for (qsizetype at = 0; at < characters.size();) {
             // The longest start that fits; one character stays however wide it is.
-            int fit = int(line.size());
-            if (fit >= 2 && target.TextWidth(line) > maxWidth) {
-                int lo = 1, hi = fit - 1;
+            const qsizetype left = characters.size() - at;
+            qsizetype fit = left;
+            if (fit >= 2 && target.TextWidth(start(at, fit)) > maxWidth) {
+                qsizetype lo = 1, hi = fit - 1;
                 while (lo < hi) {
-                    const int mid = (lo + hi + 1) / 2;
-                    if (target.TextWidth(line.left(mid)) > maxWidth)
+                    const qsizetype mid = (lo + hi + 1) / 2;
+                    if (target.TextWidth(start(at, mid)) > maxWidth)
                         hi = mid - 1;
                     else
                         lo = mid;
                 }
                 fit = lo;
             }
-            out << line.left(fit);
-            line = line.mid(fit);
+            out << start(at, fit);
+            at += fit;
         }
     }
     return out;

@@ -11,6 +11,7 @@
 #include "PrintTestSupport.h"
 #include "common/Globals.h"
 #include "platform/VbNumbers.h"
+#include "printing/LabelCells.h"
 #include "printing/TextLayout.h"
 #include "store/Canvas.h"
 #include "store/MainForm.h"
@@ -158,6 +159,17 @@ TEST_F(Layout, ACharacterOfTwoUnitsPrintsWholeOnItsLineAndInItsCell) {
     texts().clear();
     PrintTextInCells(*printer, "1" + yoshi + "2", 0, 0, 3000, 3, 0);
     EXPECT_EQ(TakeCells(), (CellList{{"1", 0}, {yoshi, 1}, {"2", 2}}));
+    // A label's own rule, which breaks wherever the next character no longer fits: whatever
+    // the width, no line starts or ends inside a character.
+    const QString text = "野" + yoshi + "a" + accented + yoshi + "野野" + yoshi + accented;
+    for (double w = 0.3; w < 4; w += 0.1) {
+        const QStringList lines = LabelTextLines(*printer, text, cjk * w, true);
+        EXPECT_EQ(lines.join(QString()), text);
+        for (const QString& line : lines)
+            EXPECT_TRUE(!line.front().isLowSurrogate() && !line.back().isHighSurrogate() &&
+                        line.front().category() != QChar::Mark_NonSpacing)
+                << w;
+    }
 }
 
 TEST_F(Layout, RightAndCentredLinesCountASpacingPerCharacter) {
