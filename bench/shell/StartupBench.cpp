@@ -133,6 +133,40 @@ BENCHMARK(BM_BareWindowWithBillProcess)
     ->Iterations(5)
     ->Repetitions(5);
 
+// The start and the bare window painting the bill one right after the other (which comes
+// first alternates), so that both meet the machine alike: a process's start swings by a third
+// with what else the machine does. Each pair gives its ratio, the table their median.
+void BM_StartBesideBillWindow(benchmark::State& state) {
+    ReleaseInstanceLock();
+    CloseDatabase();
+    static int pairs = 0;
+    for (auto _ : state) {
+        double ms[2] = {};  // the start, the bare window
+        for (const int which : {pairs % 2, 1 - pairs % 2}) {
+            const bench::ChildRun run =
+                which == 0
+                    ? bench::RunChild(
+                          {bench::OwnFolder() + "/start_process", dataFolder, settingsFolder})
+                    : bench::RunChild({bench::OwnFolder() + "/bare_window_process", "--bill"});
+            if (!run.ok) {
+                state.SkipWithError("the process failed");
+                return;
+            }
+            ms[which] = run.seconds * 1000;
+        }
+        ++pairs;
+        state.SetIterationTime((ms[0] + ms[1]) / 1000);
+        state.counters["start"] = ms[0];
+        state.counters["bare"] = ms[1];
+        state.counters["ratio"] = ms[0] / ms[1];
+    }
+}
+BENCHMARK(BM_StartBesideBillWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(25);
+
 void BM_StartToFirstPaintedWindow(benchmark::State& state) {
     for (auto _ : state) {
         CloseDatabase();
@@ -177,8 +211,10 @@ int main(int argc, char** argv) {
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratio (project / anchor, medians)\n");
-    reporter.Ratio("start to first paint vs bare window painting the bill (ms)", "BM_StartProcess",
-                   "BM_BareWindowWithBillProcess", 1.6);
+    reporter.PairedRatio("start to first paint vs bare window painting the bill (ms)",
+                         "BM_StartBesideBillWindow", "start", "bare", "ratio", 1.6);
+    reporter.Ratio("the same, medians of separate runs (ms)", "BM_StartProcess",
+                   "BM_BareWindowWithBillProcess", 0);
     reporter.CounterRatio("peak memory of that start (kB)", "BM_StartProcess",
                           "BM_BareWindowWithBillProcess", "peak_kB", 1.2);
     reporter.Ratio("start vs bare empty window (ms)", "BM_StartProcess", "BM_BareWindowProcess", 0);

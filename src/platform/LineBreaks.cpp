@@ -1,7 +1,5 @@
 #include "platform/LineBreaks.h"
 
-#include <QHash>
-#include <QMutex>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
@@ -269,62 +267,6 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
         anchorWidth = sampleWidthAt(size);
         return SideOf(anchorWidth, target);
     });
-}
-
-namespace {
-
-// What a kept size was found for.
-struct SizeKey {
-    QFont font;  // at 10.5 points
-    uint resolveMask;
-    double dpiX, dpiY, unitsPerInch, target;
-
-    bool operator==(const SizeKey& o) const {
-        return target == o.target && dpiX == o.dpiX && dpiY == o.dpiY &&
-               unitsPerInch == o.unitsPerInch && resolveMask == o.resolveMask && font == o.font;
-    }
-};
-
-size_t qHash(const SizeKey& k, size_t seed = 0) {
-    return qHashMulti(seed, k.font.key(), k.target, k.dpiX, k.dpiY, k.unitsPerInch);
-}
-
-struct KeptSizes {
-    QMutex lock;
-    QHash<SizeKey, double> sizes;
-};
-
-KeptSizes& keptSizes() {
-    static KeptSizes kept;
-    return kept;
-}
-
-constexpr qsizetype kMaxKeptSizes = 4096;
-
-}  // namespace
-
-double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsPerInch,
-                      double target, const std::function<double()>& search) {
-    SizeKey key{font, 0, dpiX, dpiY, unitsPerInch, target};
-    key.font.setPointSizeF(10.5);
-    key.resolveMask = key.font.resolveMask();
-    KeptSizes& kept = keptSizes();
-    {
-        QMutexLocker locked(&kept.lock);
-        const auto found = kept.sizes.constFind(key);
-        if (found != kept.sizes.cend()) return *found;
-    }
-    const double size = search();
-    QMutexLocker locked(&kept.lock);
-    if (kept.sizes.size() >= kMaxKeptSizes) kept.sizes.clear();
-    kept.sizes.insert(key, size);
-    return size;
-}
-
-void ForgetSampleSizes() {
-    KeptSizes& kept = keptSizes();
-    QMutexLocker locked(&kept.lock);
-    kept.sizes.clear();
 }
 
 QStringList BreakIntoLines(const QString& text, double width, double spacing,

@@ -47,15 +47,6 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
                             double leastPerPoint, double mostPerPoint, double rounding,
                             double stray);
 
-// A size found once per run for each font, device and target by `search` (FitSampleSize
-// for them): the size depends on nothing else. `font` counts for its family and style (its
-// size plays no part), measured in a unit of `unitsPerInch` on a device of `dpiX` x `dpiY`;
-// a hundred boxes of one font on one format cost one search.
-double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsPerInch,
-                      double target, const std::function<double()>& search);
-// Forgets the sizes KeptSampleSize found.
-void ForgetSampleSizes();
-
 // The characters of a text, in order; joined, the text.
 QStringList SplitCharacters(const QString& text);
 

@@ -5,8 +5,11 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/LineBreaks.h"
+#include "platform/SampleSizes.h"
 #include "platform/Twips.h"
 
 namespace bw {
@@ -33,16 +36,82 @@ const QImage& canvas() {
 }
 
 // The sample's width in a font on the canvas, in whole pixels as the printer's fit measures
-// the canvas: kept, as every box of a font asks for the same.
+// the canvas: kept, as every box of a font asks for the same, and a later start too.
 double canvasSampleWidth(const QFont& font) {
-    static QHash<QString, double> kept;
-    const QString key = font.key();
-    const auto found = kept.constFind(key);
-    if (found != kept.cend()) return *found;
-    const double width = QFontMetrics(font, &canvas()).horizontalAdvance(kFontSample);
-    if (kept.size() >= 1024) kept.clear();
-    kept.insert(key, width);
-    return width;
+    return KeptSampleWidth(
+        font, 96, [&] { return QFontMetrics(font, &canvas()).horizontalAdvance(kFontSample); });
+}
+
+// The widths of texts on paper in a font at its size, kept: the boxes of a bill share their
+// fonts, and their texts share characters and pairs of characters, which the line rule
+// measures again and again. A text is measured whole (shaped, as the line rule measures); a
+// character as the printer places it, on its own.
+class PaperWidths {
+public:
+    explicit PaperWidths(const QFont& font) : metrics_(font, &paper()), kept_(keptFor(font)) {}
+    double operator()(const QString& text) const {
+        if (text.size() > kMaxKeptText) return metrics_.horizontalAdvance(text);
+        return kept(kept_.texts, text, [&] { return metrics_.horizontalAdvance(text); });
+    }
+    double Character(const QString& c) const {
+        if (c.size() != 1) return (*this)(c);
+        return kept(kept_.characters, c[0].unicode(),
+                    [&] { return metrics_.horizontalAdvance(c[0]); });
+    }
+
+private:
+    static constexpr qsizetype kMaxKeptText = 64;
+    static constexpr qsizetype kMaxKept = 20000;
+    struct Kept {
+        QHash<QString, double> texts;
+        QHash<char16_t, double> characters;
+    };
+    template <class Key, class Measure>
+    static double kept(QHash<Key, double>& widths, const Key& key, const Measure& measure) {
+        const auto found = widths.constFind(key);
+        if (found != widths.cend()) return *found;
+        const double width = measure();
+        if (widths.size() >= kMaxKept) widths.clear();
+        widths.insert(key, width);
+        return width;
+    }
+    static Kept& keptFor(const QFont& font) {
+        static QHash<QString, Kept> fonts;
+        const QString key = font.key();
+        if (!fonts.contains(key) && fonts.size() >= 64) fonts.clear();
+        return fonts[key];
+    }
+    QFontMetricsF metrics_;
+    Kept& kept_;
+};
+
+// What the boxes measured last found for their fonts and paper: most boxes of a bill share
+// one font, and ask for the same sample width and size one after the other.
+struct Found {
+    QFont design;
+    double ratio = 0;
+    double sample = -1, size = -1;
+};
+std::vector<Found>& found() {
+    static std::vector<Found> kept;
+    return kept;
+}
+Found* FoundFor(const QFont& design, double ratio) {
+    for (Found& f : found())
+        if (f.ratio == ratio && f.design == design &&
+            f.design.resolveMask() == design.resolveMask())
+            return &f;
+    return nullptr;
+}
+void Remember(const QFont& design, double ratio, double sample, double size) {
+    Found* f = FoundFor(design, ratio);
+    if (!f) {
+        if (found().size() >= 16) found().erase(found().begin());
+        found().push_back({design, ratio});
+        f = &found().back();
+    }
+    if (sample >= 0) f->sample = sample;
+    if (size >= 0) f->size = size;
 }
 
 // Printer pixels a glyph's advance may gain or lose by rounding on paper.
@@ -62,10 +131,14 @@ void PaperMeasure::SetFont(const QFont& design, double paperRatio) {
     set_ = true;
     design_ = design;
     ratio_ = paperRatio;
-    measured_.clear();
+    sample_ = -1;
     // Without a paper to fit to, the design size is the printer's: nothing to search.
     const double points = design.pointSizeF();
     size_ = ratio_ > 0 && points > 0 ? -1 : std::max(points, 0.0);
+    if (const Found* f = FoundFor(design_, ratio_)) {
+        sample_ = f->sample;
+        if (size_ < 0) size_ = f->size;
+    }
 }
 
 double PaperMeasure::PaperWidth(double designPixels) const {
@@ -78,17 +151,25 @@ QFont PaperMeasure::at(double points) const {
     return f;
 }
 
+double PaperMeasure::sample() const {
+    if (sample_ < 0) {
+        sample_ = canvasSampleWidth(design_);
+        Remember(design_, ratio_, sample_, -1);
+    }
+    return sample_;
+}
+
 double PaperMeasure::sampleTarget() const {
-    return canvasSampleWidth(design_) * kTwipsPerPixel * ratio_ * kDpi / 1440.0;
+    return sample() * kTwipsPerPixel * ratio_ * kDpi / 1440.0;
 }
 
 double PaperMeasure::leastPerPoint() const {
-    const double sample = canvasSampleWidth(design_) - kFontSample.size() * kHinting;
+    const double sample = this->sample() - kFontSample.size() * kHinting;
     return std::max(sample, 0.0) * kDpi / (96.0 * design_.pointSizeF());
 }
 
 double PaperMeasure::mostPerPoint() const {
-    const double sample = canvasSampleWidth(design_) + kFontSample.size() * kHinting;
+    const double sample = this->sample() + kFontSample.size() * kHinting;
     return sample * kDpi / (96.0 * design_.pointSizeF());
 }
 
@@ -105,21 +186,22 @@ double PaperMeasure::FontSize() const {
             },
             leastPerPoint(), mostPerPoint(), kRounding * kFontSample.size(), kStray);
     });
+    Remember(design_, ratio_, -1, size_);
     return size_;
 }
 
-double PaperMeasure::CanvasWidth(const QString& text) const {
-    if (text != measured_ || measured_.isNull()) {
-        measured_ = text;
-        measuredWidth_ = QFontMetricsF(design_, &canvas()).horizontalAdvance(text);
-    }
-    return measuredWidth_;
+bool PaperMeasure::SurelyOneLine(const QString& paragraph, double screenWidth, double screenScale,
+                                 double width) const {
+    if (paragraph.isEmpty()) return true;
+    if (!(screenScale > 0)) return false;
+    // The screen's glyph advances are those of the outline at that scale, give or take what
+    // hinting and whole pixels make of each.
+    const double characters = paragraph.size();
+    return oneLineBelow((screenWidth + characters * kHinting) / screenScale, characters, width);
 }
 
-bool PaperMeasure::SurelyOneLine(const QString& paragraph, double width) const {
-    if (paragraph.isEmpty()) return true;
+bool PaperMeasure::oneLineBelow(double outline, double characters, double width) const {
     if (!(design_.pointSizeF() > 0)) return false;
-    const double characters = paragraph.size();
     // The largest size the search can find, whether it has been made or not (the answer is
     // the same before and after): the sample is at least `least` per point, less its
     // rounding, wide at any size, so the search stops short of the size where the least
@@ -130,27 +212,23 @@ bool PaperMeasure::SurelyOneLine(const QString& paragraph, double width) const {
         if (!(least > 0)) return false;
         size = (sampleTarget() + kRounding * kFontSample.size()) / least + kSearchStep;
     }
-    const double perPoint =
-        (CanvasWidth(paragraph) + characters * kHinting) * kDpi / (96.0 * design_.pointSizeF());
+    const double perPoint = outline * kDpi / (96.0 * design_.pointSizeF());
     const double most = (perPoint * size + characters * kRounding) * (1 + kStray);
     return most < width - 1;
 }
 
 QStringList PaperMeasure::Lines(const QString& paragraph, double width) const {
     if (paragraph.isEmpty()) return {QString()};
-    if (SurelyOneLine(paragraph, width)) return {paragraph};
-    const QFontMetricsF fm(at(FontSize()), &paper());
-    QStringList lines = BreakIntoLines(paragraph, width, 0,
-                                       [&](const QString& s) { return fm.horizontalAdvance(s); });
+    const PaperWidths widths(at(FontSize()));
+    QStringList lines = BreakIntoLines(paragraph, width, 0, std::cref(widths));
     if (lines.isEmpty()) lines << QString();
     return lines;
 }
 
 double PaperMeasure::LineWidth(const QString& line) const {
-    const QFontMetricsF fm(at(FontSize()), &paper());
+    const PaperWidths widths(at(FontSize()));
     double width = 0;
-    for (const QString& c : SplitCharacters(line))
-        width += c.size() == 1 ? fm.horizontalAdvance(c[0]) : fm.horizontalAdvance(c);
+    for (const QString& c : SplitCharacters(line)) width += widths.Character(c);
     return width;
 }
 

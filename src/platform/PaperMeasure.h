@@ -5,10 +5,11 @@
 // kDpi dots per inch, in that printer's pixels.
 //
 // The fitted size takes a search over a dozen font sizes, each a font loaded anew; most boxes
-// of a bill hold a text far narrower than the box, and are told one line from the design
-// font's widths on the canvas without it, bounded by what whole pixels and hinting can make
-// of them. The search itself measures only the sizes near its end. Sizes found are kept for
-// the run (KeptSampleSize). For the window's thread.
+// of a bill hold a text far narrower than the box, and are told one line from their widths on
+// the screen without it, bounded by what whole pixels and hinting can make of them. The
+// search itself measures only the sizes near its end. Sizes found, and the sample's widths
+// they are fitted from, are kept for the run and for later runs (SampleSizes.h). For the
+// window's thread.
 
 #include <QFont>
 #include <QString>
@@ -34,13 +35,14 @@ public:
     // The lines of a paragraph (no line break in it) for `width` printer pixels, broken by the
     // line rule (platform/LineBreaks.h) at FontSize(); an empty paragraph is one empty line.
     QStringList Lines(const QString& paragraph, double width) const;
-    // Whether the paragraph is one line at whatever size the search finds, told without it:
-    // its width at the design size on the canvas, widened by what whole pixels and hinting
-    // can take from it and scaled to the largest size the search could find, is narrower
-    // than `width`. False where only the rule can tell (Lines breaks it by the rule then).
-    bool SurelyOneLine(const QString& paragraph, double width) const;
-    // A text's width at the design size on a canvas of 96 dpi, in its pixels.
-    double CanvasWidth(const QString& text) const;
+    // Whether the paragraph is one line on paper `width` printer pixels wide at whatever size
+    // the search finds, told without it from its width on a screen: `screenWidth` pixels in
+    // the design font drawn at `screenScale` times its size on a canvas of 96 dpi (the
+    // screen's dpi over 96, times its zoom). Its glyph advances there, widened by what whole
+    // pixels and hinting can take from them and scaled to the largest size the search could
+    // find, are narrower than `width`. False where only the rule can tell.
+    bool SurelyOneLine(const QString& paragraph, double screenWidth, double screenScale,
+                       double width) const;
     // How wide the paper prints a line at FontSize(), character by character as the printer
     // places them, in printer pixels.
     double LineWidth(const QString& line) const;
@@ -51,6 +53,12 @@ public:
 private:
     // The font at `points`.
     QFont at(double points) const;
+    // Whether a paragraph of `characters` whose outline at the design size on a canvas of 96
+    // dpi is at most `outline` pixels wide is one line on paper `width` wide at any size the
+    // search can find.
+    bool oneLineBelow(double outline, double characters, double width) const;
+    // The sample's width on the canvas in whole pixels, at the design size.
+    double sample() const;
     // The sample's width on paper that the printer's font is fitted to.
     double sampleTarget() const;
     // The bounds of the sample's width on paper per point of size, from its canvas width.
@@ -61,8 +69,7 @@ private:
     QFont design_;
     double ratio_ = 0;
     mutable double size_ = -1;
-    mutable QString measured_;  // the text CanvasWidth measured last, and its width
-    mutable double measuredWidth_ = 0;
+    mutable double sample_ = -1;
 };
 
 }  // namespace bw

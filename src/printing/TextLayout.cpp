@@ -13,6 +13,7 @@
 #include "filling/ProgramContext.h"
 #include "platform/DrawTarget.h"
 #include "platform/LineBreaks.h"
+#include "platform/SampleSizes.h"
 #include "platform/Twips.h"
 #include "platform/VbNumbers.h"
 #include "store/DataTypeCodes.h"

@@ -102,6 +102,16 @@ Line* Canvas::LineAt(double x, double y, double tolerance) const {
 }
 
 void Canvas::paintEvent(QPaintEvent* e) {
+    // The boxes' lines below their bottoms are found before the boxes paint, so that they
+    // are painted now rather than in a second pass; one that falls outside what is painted
+    // now is asked for.
+    for (QObject* child : children()) {
+        auto* box = qobject_cast<TextBox*>(child);
+        QRect before;
+        if (!box || !box->isVisible() || !box->FindSpill(&before)) continue;
+        for (const QRect& place : {before, box->SpillRect()})
+            if (!place.isEmpty() && !e->region().contains(place)) update(place);
+    }
     PictureWidget::paintEvent(e);
     QPainter p(this);
     p.setClipRect(e->rect());

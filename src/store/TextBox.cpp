@@ -281,29 +281,39 @@ const PaperMeasure& TextBox::paper() const {
 
 QStringList TextBox::paragraphLines(const QString& paragraph) const {
     // Measured as the paper measures: the font at the format's size fitted as the printer
-    // fits it to the sample's share of the paper, against the box's width on paper.
+    // fits it to the sample's share of the paper, against the box's width on paper. A
+    // paragraph surely one line is one line by the rule too.
+    if (!ruled(paragraph)) return {paragraph};
     const PaperMeasure& measure = paper();
     return measure.Lines(paragraph, measure.PaperWidth(breakWidth()));
 }
 
+double TextBox::screenScale() const {
+    return logicalDpiX() / 96.0 * zoom_;
+}
+
+double TextBox::screenWidth(const QString& paragraph) const {
+    if (paragraph != screenMeasured_ || screenMeasured_.isNull()) {
+        // As the box's layout sets it (oneLineAsSet), so that both tell the same.
+        QTextLayout layout(paragraph, font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        screenMeasured_ = paragraph;
+        screenMeasuredWidth_ = line.isValid() ? line.horizontalAdvance() : 0;
+    }
+    return screenMeasuredWidth_;
+}
+
 bool TextBox::ruled(const QString& paragraph) const {
     const PaperMeasure& measure = paper();
-    return !measure.SurelyOneLine(paragraph, measure.PaperWidth(breakWidth()));
+    return !measure.SurelyOneLine(paragraph, screenWidth(paragraph), screenScale(),
+                                  measure.PaperWidth(breakWidth()));
 }
 
 double TextBox::lineScale(const QString& line, bool ruled) const {
     const double room = contentsRect().width() - 2 * kMargin - kFitSlack;
     const PaperMeasure& measure = paper();
-    if (!ruled) {
-        // One line on paper for certain, far enough from the edge for the screen's font too
-        // (its hinting and whole pixels at the zoomed size taken at their most): as it is.
-        const double screen = logicalDpiX() / 96.0 * zoom_;
-        const double characters = line.size();
-        const double most =
-            (measure.CanvasWidth(line) + characters * PaperMeasure::kHinting) * screen +
-            characters * PaperMeasure::kHinting;
-        if (most <= room) return 1;
-    }
     const double natural = QFontMetricsF(font()).horizontalAdvance(line);
     if (!(natural > 0)) return 1;
     if (!ruled) return natural <= room ? 1 : room / natural;
@@ -324,37 +334,90 @@ QTextCharFormat TextBox::lineFormat(const QString& line, bool ruled) const {
     return format;
 }
 
-qreal TextBox::layOut(QTextLayout& layout) const {
+bool TextBox::Lines::For(const Lines& other) const {
+    return text == other.text && breakWidth == other.breakWidth && zoom == other.zoom &&
+           paperRatio == other.paperRatio && room == other.room && dpi == other.dpi &&
+           area == other.area && alignment == other.alignment && font == other.font &&
+           font.resolveMask() == other.font.resolveMask();
+}
+
+const QTextLayout& TextBox::laidOut(qreal* bottom) const {
     const QRectF area = QRectF(contentsRect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    // Each line the rule gives ends in a line separator, as the editor's document has them.
-    // Each line drawn as wide as the paper prints it, as the editor draws it (LineFit).
-    QStringList lines;
-    QList<QTextLayout::FormatRange> formats;
-    int at = 0;
-    for (const QString& paragraph : plain_.split(u'\n')) {
-        const bool byRule = ruled(paragraph);
-        for (const QString& line : paragraphLines(paragraph)) {
-            const QTextCharFormat format = lineFormat(line, byRule);
-            if (!format.properties().isEmpty()) formats.append({at, int(line.size()), format});
-            at += int(line.size()) + 1;
-            lines << line;
-        }
+    Lines now;
+    now.text = plain_;
+    now.font = font();
+    now.breakWidth = breakWidth();
+    now.zoom = zoom_;
+    now.paperRatio = paperRatio_;
+    now.room = contentsRect().width();
+    now.dpi = logicalDpiX();
+    now.area = area;
+    now.alignment = alignment_;
+    if (lines_.For(now) && layout_) {
+        *bottom = bottom_;
+        return *layout_;
     }
     QTextOption option(alignmentOf(alignment_));
     option.setWrapMode(QTextOption::NoWrap);
-    layout.setText(lines.join(QChar::LineSeparator));
+    auto layout = std::make_unique<QTextLayout>();
+    // Most boxes hold one short paragraph, one line on paper for certain and drawn as the
+    // screen's font sets it: told from the screen's own layout of it, which is drawn.
+    if (oneLineAsSet(*layout, option, area, &bottom_)) {
+        now.lines << plain_;
+    } else {
+        // Each line the rule gives ends in a line separator, as the editor's document has
+        // them. Each line drawn as wide as the paper prints it, as the editor draws it
+        // (LineFit).
+        int at = 0;
+        for (const QString& paragraph : plain_.split(u'\n')) {
+            const bool byRule = ruled(paragraph);
+            for (const QString& line : paragraphLines(paragraph)) {
+                const QTextCharFormat format = lineFormat(line, byRule);
+                if (!format.properties().isEmpty())
+                    now.formats.append({at, int(line.size()), format});
+                at += int(line.size()) + 1;
+                now.lines << line;
+            }
+        }
+        layout = std::make_unique<QTextLayout>();
+        layout->setText(now.lines.join(QChar::LineSeparator));
+        layout->setFont(font());
+        layout->setTextOption(option);
+        layout->setFormats(now.formats);
+        layout->beginLayout();
+        qreal y = area.top();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(std::max<qreal>(area.width(), 0));
+            line.setPosition(QPointF(area.left(), y));
+            y += line.height();
+        }
+        layout->endLayout();
+        bottom_ = y;
+    }
+    lines_ = std::move(now);
+    layout_ = std::move(layout);
+    *bottom = bottom_;
+    return *layout_;
+}
+
+bool TextBox::oneLineAsSet(QTextLayout& layout, const QTextOption& option, const QRectF& area,
+                           qreal* bottom) const {
+    if (plain_.isEmpty() || plain_.contains(u'\n')) return false;
+    layout.setText(plain_);
     layout.setFont(font());
     layout.setTextOption(option);
-    layout.setFormats(formats);
+    layout.setFormats({});
     layout.beginLayout();
-    qreal y = area.top();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max<qreal>(area.width(), 0));
-        line.setPosition(QPointF(area.left(), y));
-        y += line.height();
-    }
+    QTextLine line = layout.createLine();
+    line.setLineWidth(std::max<qreal>(area.width(), 0));
+    line.setPosition(area.topLeft());
+    const double room = contentsRect().width() - 2 * kMargin - kFitSlack;
+    screenMeasured_ = plain_;
+    screenMeasuredWidth_ = line.horizontalAdvance();
+    const bool asSet = screenMeasuredWidth_ <= room && !ruled(plain_);
+    *bottom = area.top() + line.height();
     layout.endLayout();
-    return y;
+    return asSet;
 }
 
 QStringList TextBox::ShownLines() const {
@@ -459,10 +522,26 @@ QRect TextBox::SpillRect() const {
 
 void TextBox::PaintSpill(QPainter& p) const {
     keep();
-    QTextLayout layout;
-    layOut(layout);
+    qreal bottom = 0;
+    const QTextLayout& layout = laidOut(&bottom);
     p.setPen(foreColor_);
     layout.draw(&p, QPointF());
+}
+
+bool TextBox::FindSpill(QRect* before) {
+    keep();
+    QRect spill;
+    if (!plain_.isEmpty()) {
+        qreal bottom = 0;
+        laidOut(&bottom);
+        spill = spillBelow(bottom);
+    }
+    if (spill == spill_) return false;
+    if (before) *before = SpillRect();
+    spill_ = spill;
+    if (auto* canvas = qobject_cast<Canvas*>(parentWidget()))
+        canvas->SetSpill(this, !spill.isEmpty());
+    return true;
 }
 
 void TextBox::updateSpillArea(const QRect& inBox, const QPoint& at) const {
@@ -480,8 +559,9 @@ void TextBox::refreshSpill() {
     keep();
     QRect spill;
     if (!plain_.isEmpty()) {
-        QTextLayout layout;
-        spill = spillBelow(layOut(layout));
+        qreal bottom = 0;
+        laidOut(&bottom);
+        spill = spillBelow(bottom);
     }
     noteSpill(spill);
     updateSpillArea(spill_, pos());  // the lines there may have changed in the same place
@@ -514,8 +594,9 @@ void TextBox::paintEvent(QPaintEvent*) {
     }
     // Lines that run past the bottom are shown by the canvas under the box, where the paper
     // prints them; the editor, when the box has one, shows those inside.
-    QTextLayout layout;
-    noteSpill(spillBelow(layOut(layout)));
+    qreal bottom = 0;
+    const QTextLayout& layout = laidOut(&bottom);
+    noteSpill(spillBelow(bottom));
     if (editor_) return;
     p.setClipRect(contentsRect());
     p.setPen(foreColor_);

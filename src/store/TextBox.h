@@ -12,6 +12,8 @@
 #include <QFrame>
 #include <QPointer>
 #include <QTextCharFormat>
+#include <QTextLayout>
+#include <memory>
 
 #include "platform/PaperMeasure.h"
 #include "store/BoxControl.h"
@@ -85,6 +87,10 @@ public:
     // Paints the text as the box lays it out, in the box's coordinates, for the canvas to
     // show the part below the box (clipped to SpillRect).
     void PaintSpill(QPainter& p) const;
+    // Lays the text out (or takes the layout kept) and notes where it runs past the bottom,
+    // for the canvas as it paints, before the box paints itself; asks for no painting. True
+    // when SpillRect changed, `before` then receiving what it was.
+    bool FindSpill(QRect* before);
 
     // Installs an event filter on the box now and on its editor and the editor's viewport
     // when they are made. Keys, input methods and the focus arrive at the editor; the
@@ -131,8 +137,14 @@ private:
     // One paragraph (no line break in it) broken into lines; an empty one is one empty line.
     QStringList paragraphLines(const QString& paragraph) const;
     // Whether a paragraph's lines come from the rule at the printer font's size, rather than
-    // being one line on paper for certain (PaperMeasure::SurelyOneLine).
+    // being one line on paper for certain (PaperMeasure::SurelyOneLine, told from its width on
+    // the screen).
     bool ruled(const QString& paragraph) const;
+    // The screen's pixels per pixel of the design size at 96 dpi: its dpi over 96, times the
+    // zoom.
+    double screenScale() const;
+    // A paragraph's width as the box's font sets it on the screen, in its pixels.
+    double screenWidth(const QString& paragraph) const;
     // The share of its width in the screen's font that a line is drawn at: a line the rule
     // gave at its width on paper as a share of the box; any line at most the room inside
     // the frame (less kFitSlack). 1 for a line surely one line on paper and on the screen.
@@ -149,8 +161,14 @@ private:
     bool softBreaksHold() const;
     // The text laid out as the editor lays out its document (the same margin, line breaks
     // and alignment, one line after the other without leading), every line of it, in the
-    // box's coordinates; the bottom of its last line.
-    qreal layOut(QTextLayout& layout) const;
+    // box's coordinates, kept until the text, the font, the size, the zoom or the paper
+    // change; `bottom` receives the bottom of its last line.
+    const QTextLayout& laidOut(qreal* bottom) const;
+    // Lays the text out in `layout` as one line as the screen's font sets it, and tells whether
+    // that is how it is drawn: one paragraph, narrower than the room inside, and one line on
+    // paper for certain (ruled). `bottom` receives its bottom.
+    bool oneLineAsSet(QTextLayout& layout, const QTextOption& option, const QRectF& area,
+                      qreal* bottom) const;
     // The part of the text below the box changed: the canvas shows it from now on.
     void noteSpill(const QRect& spill);
     // Where the lines below the box are for a layout whose last line ends at `bottom`.
@@ -172,6 +190,23 @@ private:
     double zoom_ = 1;
     double paperRatio_ = 0;
     mutable PaperMeasure paper_;
+    mutable QString screenMeasured_;  // the paragraph screenWidth measured last, and its width
+    mutable double screenMeasuredWidth_ = 0;
+    // The lines laidOut found last, each in its format, and what they were found for: the
+    // box paints them again and the canvas its lines below the box, without measuring anew.
+    struct Lines {
+        QString text;
+        QFont font;
+        double breakWidth = -1, zoom = 0, paperRatio = 0, room = -1, dpi = 0;
+        QRectF area;
+        int alignment = -1;
+        QStringList lines;
+        QList<QTextLayout::FormatRange> formats;
+        bool For(const Lines& other) const;
+    };
+    mutable Lines lines_;
+    mutable std::unique_ptr<QTextLayout> layout_;  // laid out for lines_
+    mutable qreal bottom_ = 0;
     class LineFit;
     LineFit* lineFit_ = nullptr;  // the editor's line widths
     int alignment_ = 0;

@@ -6,9 +6,12 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSettings>
 
 #include "platform/LineBreaks.h"
 #include "platform/PaperMeasure.h"
+#include "platform/SampleSizes.h"
+#include "platform/Settings.h"
 
 using namespace bw;
 
@@ -103,6 +106,17 @@ TEST(LineBreaks, APrinterFontSizeIsSearchedOncePerFontDeviceAndTarget) {
     EXPECT_EQ(searches(font, 600, 1440, 1500), 0);
     ForgetSampleSizes();
     EXPECT_GT(searches(font, 600, 1440, 1500), 0);
+
+    // A later run finds the sizes of the runs before it on the same fonts, not on others.
+    ForgetSampleSizes(false);
+    EXPECT_EQ(searches(font, 600, 1440, 1500), 0);
+    EXPECT_NEAR(KeptSampleSize(font, 600, 600, 1440, 1500, [] { return -1.0; }), 15.0, 0.1);
+    QSettings(SettingsFile("BWFontSizes"), QSettings::IniFormat)
+        .setValue("Fonts/SetUp", "fonts of another machine");
+    ForgetSampleSizes(false);
+    EXPECT_GT(searches(font, 600, 1440, 1500), 0);
+    ForgetSampleSizes(false);
+    EXPECT_EQ(searches(font, 600, 1440, 1500), 0);
 }
 
 // The size found measuring only near the end of the search is the whole search's, and the
@@ -148,31 +162,44 @@ TEST(PaperMeasure, LinesToldWithoutTheSearchAreTheRulesLines) {
                 QFont at = design;
                 at.setPointSizeF(searched.FontSize());
                 const QFontMetricsF fm(at, &paper);
+                const auto rule = [&fm](const QString& s) { return fm.horizontalAdvance(s); };
+                QImage screen(1, 1, QImage::Format_RGB32);
+                screen.setDotsPerMeterX(3780);
+                screen.setDotsPerMeterY(3780);
                 for (const QString& text : texts) {
                     const double whole = fm.horizontalAdvance(text);
-                    for (double share = 0.8; share < 1.2; share += 0.005) {
-                        const double width = whole * share;
-                        SCOPED_TRACE(QString("%1 %2pt ratio %3: %4 at %5")
+                    // On screens zoomed out, as they are and in: whatever the box's font makes
+                    // of the text there.
+                    for (double zoom : {0.75, 1.0, 1.3}) {
+                        QFont shown = design;
+                        shown.setPointSizeF(points * zoom);
+                        const double onScreen =
+                            QFontMetricsF(shown, &screen).horizontalAdvance(text);
+                        SCOPED_TRACE(QString("%1 %2pt ratio %3 zoom %4: %5")
                                          .arg(family)
                                          .arg(points)
                                          .arg(ratio)
+                                         .arg(zoom)
                                          .arg(text)
-                                         .arg(share)
                                          .toStdString());
-                        PaperMeasure fresh;  // no size known yet
-                        fresh.SetFont(design, ratio);
-                        ASSERT_EQ(fresh.Lines(text, width),
-                                  BreakIntoLines(text, width, 0, [&fm](const QString& s) {
-                                      return fm.horizontalAdvance(s);
-                                  }));
+                        for (double share = 0.8; share < 1.2; share += 0.005) {
+                            const double width = whole * share;
+                            if (told.SurelyOneLine(text, onScreen, zoom, width)) {
+                                ASSERT_EQ(BreakIntoLines(text, width, 0, rule).size(), 1) << share;
+                            }
+                        }
+                        // Far from the edge a text of Chinese and digits at the sizes of a
+                        // bill is told one line without the search (narrow Latin letters, and
+                        // tiny sizes, leave more to the pixels of the screen).
+                        if (points >= 9 && (text[0].isDigit() || text[0].unicode() >= 0x3000)) {
+                            EXPECT_TRUE(told.SurelyOneLine(text, onScreen, zoom, whole * 1.5));
+                        }
                     }
-                    // Far from the edge a text of Chinese and digits at the sizes of a bill is
-                    // told one line without the search (narrow Latin letters, and tiny
-                    // sizes, leave more to the pixels of the canvas).
-                    if (points >= 9 && (text[0].isDigit() || text[0].unicode() >= 0x3000)) {
-                        EXPECT_TRUE(told.SurelyOneLine(text, whole * 1.5))
-                            << family << " " << points << " " << ratio << " " << text.toStdString();
-                    }
+                    // The rule itself, whatever the search found.
+                    PaperMeasure fresh;
+                    fresh.SetFont(design, ratio);
+                    EXPECT_EQ(fresh.Lines(text, whole * 0.9),
+                              BreakIntoLines(text, whole * 0.9, 0, rule));
                 }
             }
         }
