@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -188,6 +189,8 @@ TextBoxEditor* TextBox::makeEditor(Qt::FocusReason reason) {
     if (editor_) return editor_;
     auto* editor = new TextBoxEditor(this);
     editor->setGeometry(rect());
+    connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { refreshSpill(); });
     editor->setReadOnly(locked_);
     editor->setPlainText(plain_);
     editor_ = editor;
@@ -485,6 +488,8 @@ void TextBox::wrapEditor() {
     if (editing) edit.endEditBlock();
     redoSeen_ = doc->availableRedoSteps();
     wrapping_ = false;
+    // A line broken anew may take the cursor to a line the editor does not show yet.
+    if (editing && editor_->hasFocus()) editor_->ensureCursorVisible();
 }
 
 bool TextBox::softBreaksHold() const {
@@ -550,6 +555,10 @@ void TextBox::updateSpillArea(const QRect& inBox, const QPoint& at) const {
 }
 
 QRect TextBox::spillBelow(qreal bottom) const {
+    // An editor scrolled down shows the lines the canvas would show below the box: while it
+    // is, the box is a text box that scrolls, and nothing is shown twice.
+    if (editor_ && editor_->verticalScrollBar()->value() > editor_->verticalScrollBar()->minimum())
+        return QRect();
     return bottom > height() ? QRect(0, height(), width(), int(std::ceil(bottom)) - height())
                              : QRect();
 }

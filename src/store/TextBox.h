@@ -171,7 +171,8 @@ private:
                       qreal* bottom) const;
     // The part of the text below the box changed: the canvas shows it from now on.
     void noteSpill(const QRect& spill);
-    // Where the lines below the box are for a layout whose last line ends at `bottom`.
+    // Where the lines below the box are for a layout whose last line ends at `bottom`; none
+    // while the editor is scrolled down, showing them itself.
     QRect spillBelow(qreal bottom) const;
     // Lays the text out again for the lines below the box and has the canvas show them: for
     // a box with an editor, which covers the box so that the box is never painted.

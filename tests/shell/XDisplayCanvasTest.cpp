@@ -198,10 +198,22 @@ protected:
             TextBox* box = test::textBoxCaptioned(b.caption);
             ASSERT_NE(box, nullptr);
             const std::vector<ShownLine> lines = linesOf(box);
+            // An editor scrolled down shows the lines below the box itself: the canvas then
+            // shows none of them, so that none shows twice.
+            QTextEdit* editor = box->HasEditor() ? box->Editor() : nullptr;
+            const bool scrolled = editor && editor->verticalScrollBar()->value() >
+                                                editor->verticalScrollBar()->minimum();
             ASSERT_GT(lines.size(), 1u);
             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const ShownLine& l) {
                 return l.under;
             })) << "the text runs past the box's bottom";
+            if (scrolled) {
+                const QRect below(
+                    box->mapToGlobal(QPoint(0, box->height())),
+                    QSize(box->width(), lines.back().band.bottom() -
+                                            box->mapToGlobal(QPoint(0, box->height())).y()));
+                EXPECT_FALSE(inkIn(shot, below).any()) << "shown twice under the scrolled editor";
+            }
             const QRect edges(box->mapToGlobal(box->contentsRect().topLeft()),
                               box->contentsRect().size());
             EXPECT_FALSE(inkIn(shot, QRect(edges.topLeft(), QSize(1, edges.height()))).any());
@@ -210,7 +222,9 @@ protected:
                 SCOPED_TRACE(line.text.toStdString());
                 const Ink ink = inkIn(shot, line.clip);
                 if (inks) (*inks)[b.caption].push_back(ink);
-                if (line.text.trimmed().isEmpty() || (look == Look::Under && !line.under)) continue;
+                if (line.text.trimmed().isEmpty() || (look == Look::Under && !line.under) ||
+                    (scrolled && line.under))
+                    continue;
                 ASSERT_TRUE(ink.any());
                 // The first and last characters whole: clear of the edges the box cuts at.
                 EXPECT_GT(ink.left, edges.left());
@@ -353,8 +367,9 @@ TEST_F(XDisplayCanvas, TheCanvasAndTheEditorShowWholeEveryLineThePaperPrints) {
         EXPECT_NEAR(now[i].right, before[i].right, 1) << i;
     }
 
-    // Typed at the end, the text runs further past the bottom: the new lines show whole
-    // under the box at once, as the editor takes them.
+    // Typed at the end, the text runs further past the bottom: the editor scrolls to its
+    // cursor, showing the new lines itself, and the canvas shows none of them twice; once the
+    // clerk leaves the box, they show whole under it.
     ASSERT_TRUE(clickAt(first, QPoint(8, 8)));
     ASSERT_TRUE(QTest::qWaitFor([first] { return first->hasFocus(); }, 10'000));
     const qsizetype lines = first->ShownLines().size();
@@ -362,6 +377,8 @@ TEST_F(XDisplayCanvas, TheCanvasAndTheEditorShowWholeEveryLineThePaperPrints) {
     ASSERT_TRUE(xdotool({"type", "--delay", "30", " and the rest of it, in full."}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->ShownLines().size() > lines; }, 10'000));
     show();
+    EXPECT_TRUE(editor->viewport()->rect().contains(editor->cursorRect()))
+        << "the cursor at the end of what was typed is in sight";
     checkWhole(screen(), "typed", nullptr, Look::Under);
     editor->clearFocus();
     show();
