@@ -533,14 +533,16 @@ void TextBox::PaintSpill(QPainter& p) const {
     layout.draw(&p, QPointF());
 }
 
-bool TextBox::FindSpill(QRect* before) {
+QRect TextBox::spillNow() const {
     keep();
-    QRect spill;
-    if (!plain_.isEmpty()) {
-        qreal bottom = 0;
-        laidOut(&bottom);
-        spill = spillBelow(bottom);
-    }
+    if (plain_.isEmpty()) return QRect();
+    qreal bottom = 0;
+    laidOut(&bottom);
+    return spillBelow(bottom);
+}
+
+bool TextBox::FindSpill(QRect* before) {
+    const QRect spill = spillNow();
     if (spill == spill_) return false;
     if (before) *before = SpillRect();
     spill_ = spill;
@@ -565,14 +567,7 @@ QRect TextBox::spillBelow(qreal bottom) const {
 
 void TextBox::refreshSpill() {
     if (!editor_) return;  // the box finds them as it paints
-    keep();
-    QRect spill;
-    if (!plain_.isEmpty()) {
-        qreal bottom = 0;
-        laidOut(&bottom);
-        spill = spillBelow(bottom);
-    }
-    noteSpill(spill);
+    noteSpill(spillNow());
     updateSpillArea(spill_, pos());  // the lines there may have changed in the same place
 }
 

@@ -171,6 +171,8 @@ private:
                       qreal* bottom) const;
     // The part of the text below the box changed: the canvas shows it from now on.
     void noteSpill(const QRect& spill);
+    // Where the lines below the box are for its text as it is now (laidOut, spillBelow).
+    QRect spillNow() const;
     // Where the lines below the box are for a layout whose last line ends at `bottom`; none
     // while the editor is scrolled down, showing them itself.
     QRect spillBelow(qreal bottom) const;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
@@ -152,6 +153,11 @@ TextBox* textBoxCaptioned(const QString& caption) {
         if (l && l->Caption() == caption) return t;
     }
     return nullptr;
+}
+
+bool onWindowManagerDisplay() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !qEnvironmentVariableIsEmpty("BW_WINDOW_MANAGER");
 }
 
 void importSlips(MainWindow* w, const QString& csv) {

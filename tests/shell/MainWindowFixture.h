@@ -86,6 +86,12 @@ void answerFormatList(const QString& name);
 TextBox* textBoxCaptioned(const QString& caption);
 // Share of the picture box's pixels that are dark: a drawn QR code has plenty.
 double darkShare(PictureBox* box);
+// Whether the test runs on an X display under a window manager, as ctest's
+// mainwindow_xdisplay runs the XDisplay tests (Xvfb and openbox); why a test skips otherwise.
+bool onWindowManagerDisplay();
+inline constexpr char kNeedsWindowManager[] =
+    "needs an X display with a window manager: the mainwindow_xdisplay test runs it under Xvfb "
+    "and openbox";
 // Imports the CSV file `csv`, whose columns A and B are the ready slip's 用途 and 小写, into
 // the batch through the import window as a clerk does.
 void importSlips(MainWindow* w, const QString& csv);

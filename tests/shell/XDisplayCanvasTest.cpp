@@ -121,10 +121,7 @@ class XDisplayCanvas : public test::MainWindowTest {
 protected:
     void SetUp() override {
         test::MainWindowTest::SetUp();
-        if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-            qEnvironmentVariableIsEmpty("BW_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs an X display with a window manager: the mainwindow_xdisplay "
-                            "test runs it under Xvfb and openbox";
+        if (!test::onWindowManagerDisplay()) GTEST_SKIP() << test::kNeedsWindowManager;
         w_ = start();
         ASSERT_NE(w_, nullptr);
         ExecuteSql(
