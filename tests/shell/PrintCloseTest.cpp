@@ -162,7 +162,7 @@ TEST_P(PrintClose, TheProgramEndsSoonAfterItsWindowClosesDuringAWait) {
         child.waitForReadyRead(50);
         output += QString::fromUtf8(child.readAll());
     }
-    const bool ended = child.waitForFinished(3 * 2000);
+    const bool ended = child.state() == QProcess::NotRunning || child.waitForFinished(3 * 2000);
     const qint64 endedMs = MonotonicMs();
     if (!ended) {
         child.kill();
