@@ -57,10 +57,6 @@ struct Stop {
     Arrives after;
 };
 
-void PrintTo(const Stop& stop, std::ostream* out) {
-    *out << stop.name;
-}
-
 const Stop kStops[] = {
     {"ConnectOfTheFirstQuestion", "httpConnect2", 0, 1, false, true, Arrives::Nothing},
     {"FirstQuestion", "cupsDoRequest", IPP_OP_GET_PRINTER_ATTRIBUTES, 1, false, true,
@@ -137,53 +133,71 @@ protected:
     }
 };
 
-class EveryCall : public StoppedAt, public ::testing::WithParamInterface<std::tuple<Stop, bool>> {};
+// A bill, or a batch of two, printed with the scheduler stopped at each call in turn, each
+// print on a format of its own so that its jobs and bills are told apart from the others'.
+class EveryCall : public StoppedAt, public ::testing::WithParamInterface<bool> {};
 
 // The bound ends the wait: the print returns within it and 2 s more, the window serving its
 // events, and no call follows once the scheduler goes on.
 TEST_P(EveryCall, TheWaitEndsWithinTheBound) {
-    const auto [stop, batch] = GetParam();
+    const bool batch = GetParam();
     qputenv("BW_CUPS_WAIT_SECONDS", "3");
-    ScriptedAnswers answers;
-    EventGaps gaps;
-    const std::size_t before = CallsSoFar();
-    const qint64 took = PrintStoppedAt(stop, batch, gaps);
-    const qint64 ended = MonotonicMs();
-    EXPECT_LT(took, 3000 + 2000);
-    EXPECT_LT(gaps.Stop(), 1000);
-    EXPECT_EQ(answers.lastMessage(), Told(stop, batch, "打印服务没有应答"));
-    EXPECT_EQ(Bills(), stop.sentWhole ? (batch ? 2 : 1) : 0);
-    EXPECT_FALSE(ProgressRunning());
-    ExpectOnceItGoesOn(stop);
-    EXPECT_EQ(CallsAfter(before, ended), QStringList());
+    for (const Stop& stop : kStops) {
+        SCOPED_TRACE(stop.name);
+        NewChequeFormat();
+        ScriptedAnswers answers;
+        EventGaps gaps;
+        const std::size_t before = CallsSoFar();
+        qint64 took = 0;
+        {
+            const Deadline deadline =
+                Within(3000 + 2000, QString("the print stopped at ") + stop.name);
+            took = PrintStoppedAt(stop, batch, gaps);
+        }
+        const qint64 ended = MonotonicMs();
+        EXPECT_LT(took, 3000 + 2000);
+        EXPECT_LT(gaps.Stop(), 1000);
+        EXPECT_EQ(answers.lastMessage(), Told(stop, batch, "打印服务没有应答"));
+        EXPECT_EQ(Bills(), stop.sentWhole ? (batch ? 2 : 1) : 0);
+        EXPECT_FALSE(ProgressRunning());
+        ExpectOnceItGoesOn(stop);
+        EXPECT_EQ(CallsAfter(before, ended), QStringList());
+    }
 }
 
 // Esc 2 s into the wait ends it within 1 s; nothing is asked or sent after it.
 TEST_P(EveryCall, EscEndsTheWaitAtOnce) {
-    const auto [stop, batch] = GetParam();
+    const bool batch = GetParam();
     qputenv("BW_CUPS_WAIT_SECONDS", "30");
-    ScriptedAnswers answers;
-    EventGaps gaps;
-    EscOnProgress esc(gaps, 2000);
-    const std::size_t before = CallsSoFar();
-    const qint64 took = PrintStoppedAt(stop, batch, gaps);
-    const qint64 ended = MonotonicMs();
-    EXPECT_FALSE(esc.Pressed().isEmpty());
-    EXPECT_GE(took, 2000);
-    EXPECT_LT(took, 2000 + 1000);
-    EXPECT_LT(gaps.Stop(), 1000);
-    EXPECT_EQ(answers.lastMessage(), Told(stop, batch, "已取消等待打印服务"));
-    EXPECT_EQ(Bills(), stop.sentWhole ? (batch ? 2 : 1) : 0);
-    EXPECT_FALSE(ProgressRunning());
-    ExpectOnceItGoesOn(stop);
-    EXPECT_EQ(CallsAfter(before, ended - 1000), QStringList());
+    for (const Stop& stop : kStops) {
+        SCOPED_TRACE(stop.name);
+        NewChequeFormat();
+        ScriptedAnswers answers;
+        EventGaps gaps;
+        EscOnProgress esc(gaps, 2000);
+        const std::size_t before = CallsSoFar();
+        qint64 took = 0;
+        {
+            const Deadline deadline =
+                Within(2000 + 1000, QString("the print stopped at ") + stop.name);
+            took = PrintStoppedAt(stop, batch, gaps);
+        }
+        const qint64 ended = MonotonicMs();
+        EXPECT_FALSE(esc.Pressed().isEmpty());
+        EXPECT_GE(took, 2000);
+        EXPECT_LT(took, 2000 + 1000);
+        EXPECT_LT(gaps.Stop(), 1000);
+        EXPECT_EQ(answers.lastMessage(), Told(stop, batch, "已取消等待打印服务"));
+        EXPECT_EQ(Bills(), stop.sentWhole ? (batch ? 2 : 1) : 0);
+        EXPECT_FALSE(ProgressRunning());
+        ExpectOnceItGoesOn(stop);
+        EXPECT_EQ(CallsAfter(before, ended - 1000), QStringList());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(BillAndBatch, EveryCall,
-                         ::testing::Combine(::testing::ValuesIn(kStops), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<Stop, bool>>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_Batch" : "_Bill");
+INSTANTIATE_TEST_SUITE_P(BillAndBatch, EveryCall, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Batch" : "Bill");
                          });
 
 // The first print of a session on a system printer: Qt's look at it, stopped, neither holds
@@ -199,7 +213,10 @@ TEST_F(StoppedAt, QtsFirstLookAtThePrinterIsHeldOffTheWindow) {
         own.Signal(SIGSTOP);
     });
     Choose(own.Queue());
-    EXPECT_FALSE(PrintBill(true, true));
+    {
+        const Deadline deadline = Within(3000 + 2000, "the first print on the printer");
+        EXPECT_FALSE(PrintBill(true, true));
+    }
     EXPECT_TRUE(strike.Struck());
     EXPECT_LT(gaps.SinceStrike(), 3000 + 2000);
     EXPECT_LT(gaps.Stop(), 1000);
@@ -225,6 +242,7 @@ TEST_F(StoppedAt, ASchedulerEndedAsQtLooksThePrinterUpIsTheServicesTrouble) {
         own.Signal(SIGKILL);
         own.WaitForEnd(10'000);
     });
+    const Deadline deadline = Within(2000 + 2000, "the printer opened");
     QString why;
     EXPECT_FALSE(SelectPrinter(own.Queue(), &why));
     EXPECT_TRUE(strike.Struck());
@@ -242,6 +260,7 @@ TEST_F(StoppedAt, ADocumentTheSchedulerNeverStartedIsNotRecorded) {
     };
     ScriptedAnswers answers;
     {
+        const Deadline deadline = Within(10'000 + 2000, "the bill");
         StrikeAt strike("cupsStartDocument", 0, 1, ended);
         Choose(own.Queue());
         EXPECT_FALSE(PrintBill(true, true));
@@ -258,6 +277,7 @@ TEST_F(StoppedAt, ADocumentTheSchedulerNeverStartedIsNotRecorded) {
             again.Signal(SIGTERM);
             again.WaitForEnd(10'000);
         });
+        const Deadline deadline = Within(10'000 + 2000, kind == 1 ? "the batch" : "the label page");
         const QString toldAgain =
             "打印任务没有交到打印机“" + again.Queue() + "”：打印服务在接收任务时中断";
         if (kind == 1) {
@@ -292,6 +312,7 @@ TEST_F(StoppedAt, ADocumentTheSchedulerNeverStartedIsNotRecorded) {
 TEST_F(StoppedAt, NoOtherDocumentBeginsOnAPrinterThatWaits) {
     for (const Stop& stop : {kStops[1], kStops[6]}) {
         SCOPED_TRACE(stop.name);
+        const Deadline deadline = Within(1500 + 2000, "the print");
         ScriptedAnswers answers;
         EventGaps gaps;
         const Meddling meanwhile(gaps);
@@ -327,6 +348,7 @@ TEST_F(StoppedAt, AWaitAsTheProgramQuitsEndsWithoutSpinning) {
     const qint64 cpuBefore = cpuMs();
     QElapsedTimer clock;
     clock.start();
+    const Deadline deadline = Within(3000, "the question");
     QString why;
     EXPECT_EQ(Devices().stand(own.Queue(), &why, {}), PrinterStand::NoService);
     EXPECT_LT(clock.elapsed(), 3000);

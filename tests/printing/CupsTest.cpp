@@ -272,6 +272,7 @@ TEST_F(Spooler, AQueueGoneBeforeOkIsNamedAndNothingPrintsAnywhere) {
 // ---- A scheduler that stops or ends during the hand-over ---------------------------------
 
 TEST_F(Faults, ASchedulerEndedBeforeTheFinishKeepsTheBillsAndSaysWhichMayNotHavePrinted) {
+    const Deadline deadline = Within(10'000, "the print");
     ScriptedAnswers answers;
     EXPECT_FALSE(PrintWith(BreakingScheduler::At::Finish, [this] {
         own.Signal(SIGKILL);
@@ -287,6 +288,7 @@ TEST_F(Faults, ASchedulerEndedBeforeTheFinishKeepsTheBillsAndSaysWhichMayNotHave
 }
 
 TEST_F(Faults, ABillThatMayNotHavePrintedIsReportedRecordedSoThatItsNumberMovesOn) {
+    const Deadline deadline = Within(10'000, "the print");
     ScriptedAnswers answers;
     BreakingScheduler proxy(own.Socket(), BreakingScheduler::At::Finish, [this] {
         own.Signal(SIGKILL);
@@ -303,6 +305,7 @@ TEST_F(Faults, ABillThatMayNotHavePrintedIsReportedRecordedSoThatItsNumberMovesO
 }
 
 TEST_F(Faults, ABatchWhoseSchedulerEndsBeforeTheFinishNamesEveryBillItKept) {
+    const Deadline deadline = Within(10'000, "the batch");
     ScriptedAnswers answers;
     Batch({"甲", "乙", "丙"});
     BreakingScheduler proxy(own.Socket(), BreakingScheduler::At::Finish, [this] {
@@ -320,6 +323,7 @@ TEST_F(Faults, ABatchWhoseSchedulerEndsBeforeTheFinishNamesEveryBillItKept) {
 }
 
 TEST_F(Faults, ASchedulerStoppedAtTheCreateNeitherFreezesTheWindowNorCountsTheBill) {
+    const Deadline deadline = Within(15'000, "the print");
     ScriptedAnswers answers;
     EventGaps gaps;
     QElapsedTimer clock;
@@ -339,10 +343,13 @@ TEST_F(Faults, ASchedulerStoppedAtTheCreateNeitherFreezesTheWindowNorCountsTheBi
 TEST_F(Faults, ASchedulerStoppedAtTheFinishKeepsTheBillWhichPrintsOnceItGoesOn) {
     ScriptedAnswers answers;
     EventGaps gaps;
-    EXPECT_FALSE(PrintWith(BreakingScheduler::At::Finish, [&] {
-        gaps.Strike();
-        own.Signal(SIGSTOP);
-    }));
+    {
+        const Deadline deadline = Within(10'000, "the print");
+        EXPECT_FALSE(PrintWith(BreakingScheduler::At::Finish, [&] {
+            gaps.Strike();
+            own.Signal(SIGSTOP);
+        }));
+    }
     EXPECT_LT(gaps.Stop(), 1000);
     EXPECT_TRUE(answers.lastMessage().startsWith(Unknown("打印服务没有应答") +
                                                  "第1号单据可能没有打印出来。"))
@@ -358,6 +365,7 @@ TEST_F(Faults, EscOnTheProgressWindowGivesUpTheWait) {
     ScriptedAnswers answers;
     {
         // At the create: nothing of the job can print, the bill is taken back.
+        const Deadline deadline = Within(20'000, "the print stopped at the create");
         EventGaps gaps;
         EscOnProgress esc(gaps, 300);
         QElapsedTimer clock;
@@ -378,6 +386,7 @@ TEST_F(Faults, EscOnTheProgressWindowGivesUpTheWait) {
     own.Signal(SIGCONT);
     {
         // At the finish: the job may print, the bill stays.
+        const Deadline deadline = Within(20'000, "the print stopped at the finish");
         EventGaps gaps;
         EscOnProgress esc(gaps, 300);
         EXPECT_FALSE(PrintWith(BreakingScheduler::At::Finish, [&] {
@@ -393,6 +402,7 @@ TEST_F(Faults, EscOnTheProgressWindowGivesUpTheWait) {
 }
 
 TEST_F(Faults, ThePrinterChoiceOfAServiceThatHangsListsOnlyThePdfPrinter) {
+    const Deadline deadline = Within(10'000, "the printer choice and the print");
     cupsSetServer(own.Socket().toUtf8().constData());
     own.Signal(SIGSTOP);
     ScriptedAnswers answers;
@@ -425,6 +435,7 @@ TEST_F(Faults, ThePrinterChoiceOfAServiceThatHangsListsOnlyThePdfPrinter) {
 // waiting out the bound, and nothing is said of the service.
 TEST_F(Faults, EscClosesThePrinterChoiceWhileTheServiceIsAsked) {
     qputenv("BW_CUPS_WAIT_SECONDS", "30");
+    const Deadline deadline = Within(5'000, "the printer choice");
     cupsSetServer(own.Socket().toUtf8().constData());
     own.Signal(SIGSTOP);
     ScriptedAnswers answers;
@@ -464,6 +475,7 @@ TEST_F(Faults, PickingAPrinterAndOkOfAServiceThatStoppedAreToldInTime) {
     const QString told = "打印机“" + own.Queue() + "”不能打印：打印服务没有应答";
     for (const bool inUse : {true, false}) {
         SCOPED_TRACE(inUse ? "in use" : "not in use");
+        const Deadline deadline = Within(10'000, "the printer choice and the print");
         ASSERT_TRUE(SelectPrinter(inUse ? own.Queue() : kPdfPrinterName));
         ScriptedAnswers answers;
         EventGaps gaps;
@@ -503,6 +515,7 @@ TEST_F(Faults, AFirstPrintOnASystemPrinterOfAStoppedServiceIsToldInTime) {
     cupsSetServer(own.Socket().toUtf8().constData());
     own.Signal(SIGSTOP);
     {
+        const Deadline deadline = Within(8'000, "the first look and the printer opened");
         EventGaps gaps;
         gaps.Strike();
         QElapsedTimer clock;
@@ -516,6 +529,7 @@ TEST_F(Faults, AFirstPrintOnASystemPrinterOfAStoppedServiceIsToldInTime) {
         EXPECT_EQ(CurrentPrinter().DeviceName(), kPdfPrinterName);
     }
     own.Signal(SIGCONT);
+    const Deadline deadline = Within(8'000, "the print");
     ScriptedAnswers answers;
     EventGaps gaps;
     InDialog([&](SelPrinter* d) {
@@ -542,6 +556,7 @@ TEST_F(Faults, AFirstPrintOnASystemPrinterOfAStoppedServiceIsToldInTime) {
 // service silent: the progress window says what is asked while the window serves its events,
 // and Esc on it gives the wait up and the print with it, without waiting out the bound.
 TEST_F(Faults, TheFirstLookForThePrinterShowsItsWaitAndEscGivesItUp) {
+    const Deadline deadline = Within(10'000, "the printer choice's first look");
     cupsSetServer(own.Socket().toUtf8().constData());
     own.Signal(SIGSTOP);
     ScriptedAnswers answers;
@@ -574,6 +589,7 @@ TEST_F(Faults, TheFirstLookForThePrinterShowsItsWaitAndEscGivesItUp) {
 // never answered for: the clerk learns which one may not have printed and where to print it
 // again.
 TEST_F(Faults, AReprintWhoseServiceEndedBeforeTheFinishSaysWhichBillMayNotHavePrinted) {
+    const Deadline deadline = Within(10'000, "the reprint");
     ScriptedAnswers answers;
     BreakingScheduler proxy(own.Socket(), BreakingScheduler::At::Finish, [this] {
         own.Signal(SIGKILL);
@@ -590,6 +606,7 @@ TEST_F(Faults, AReprintWhoseServiceEndedBeforeTheFinishSaysWhichBillMayNotHavePr
 }
 
 TEST_F(Faults, ALabelPageWhoseServiceEndedBeforeTheFinishKeepsItsNumbersAndSaysSo) {
+    const Deadline deadline = Within(10'000, "the label page");
     AddBox({.kind = 0, .caption = "编号", .x = 120, .y = 30, .w = 60, .cash = 122});
     Show();
     Text(2)->SetText("L-0001");
@@ -613,6 +630,7 @@ TEST_F(Faults, ALabelPageWhoseServiceEndedBeforeTheFinishKeepsItsNumbersAndSaysS
 
 // Each message names the printer and what befell it.
 TEST_F(Faults, MessagesNameThePrinterAndTheCause) {
+    const Deadline deadline = Within(30'000, "the prints and questions");
     // The spool file that cannot be read, in words.
     QString why;
     const QString folder = folder_.path();

@@ -6,6 +6,7 @@
 // the progress window, and a try to take the printer from under its wait.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -65,10 +66,16 @@ protected:
         if (queue.isEmpty() || dir.isEmpty())
             GTEST_SKIP() << "no spooler in this run; ./test.sh starts one (tests/services/cups.sh)";
         ASSERT_TRUE(PrinterNames().contains(queue)) << "the capture queue is not listed by Qt";
+        NewChequeFormat();
+    }
+    // A cheque format of its own paper and name, shown, its one box filled; the jobs of each
+    // such format are told apart in the capture folder the tests share.
+    void NewChequeFormat() {
         // Tests started side by side may start in the same millisecond.
-        format = QStringLiteral("支票%1_%2")
+        format = QStringLiteral("支票%1_%2_%3")
                      .arg(QDateTime::currentMSecsSinceEpoch())
-                     .arg(QCoreApplication::applicationPid());
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(++formats_);
         NewFormat(format, 241, 93);
         AddBox({.kind = 0, .caption = "收款人", .x = 20, .y = 30, .w = 80});
         Show();
@@ -174,6 +181,7 @@ protected:
 private:
     QStringList added_;
     QObject watches_;
+    int formats_ = 0;
 };
 
 // ---- A scheduler that stops or ends during the hand-over ---------------------------------
@@ -252,6 +260,12 @@ protected:
         const bool printed = PrintBill(true, true);
         EXPECT_EQ(proxy.Broken(), 1);
         return printed;
+    }
+    // The deadline over a print or question of the test that waits on the own scheduler,
+    // `boundMs` being what the test lets it take (see Deadline); the scheduler is let go on
+    // at its expiry, so that it ends with the test program.
+    Deadline Within(qint64 boundMs, const QString& what) const {
+        return Deadline(boundMs, what, [scheduler = &own] { scheduler->Signal(SIGCONT); });
     }
     QString Unknown(const QString& cause) const {
         return "打印任务已交给打印机“" + own.Queue() + "”，但" + cause + "，不知道它是否收到了，";

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <optional>
 
 #include "HeldFile.h"
 #include "MainWindowFixture.h"
@@ -40,8 +41,10 @@ protected:
             ExecuteSql("INSERT INTO 历史(ID, Fmt, CID, Con) VALUES(?, ?, ?, ?)",
                        {bill, format_, box, QString("单据%1").arg(bill)});
         ASSERT_TRUE(t.Commit());
-        // A clerk waits a few seconds for the lock; the test a moment.
+        // A clerk waits a few seconds for the lock; the test a moment, a few seconds in all
+        // for everything it asks while the file is held.
         Db()->SetBusyTimeout(150);
+        deadline_.emplace(5000, "what is asked while the file is held");
     }
     Grid& grid() { return *MF().MSF[2]; }
     int shownBills() { return grid().Rows() - grid().FixedRows(); }
@@ -57,6 +60,7 @@ protected:
     }
     MainWindow* w_ = nullptr;
     QString format_;
+    std::optional<test::Deadline> deadline_;
 };
 
 TEST_F(HeldDataFile, NothingIsHalfDoneAndTheClerkIsToldWhileAnotherProgramHoldsIt) {

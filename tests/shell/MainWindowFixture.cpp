@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -153,6 +154,13 @@ TextBox* textBoxCaptioned(const QString& caption) {
         if (l && l->Caption() == caption) return t;
     }
     return nullptr;
+}
+
+bool xdotool(const QStringList& args) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), args);
+    return tool.waitForFinished(10'000) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
 }
 
 bool onWindowManagerDisplay() {

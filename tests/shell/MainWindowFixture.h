@@ -92,6 +92,9 @@ bool onWindowManagerDisplay();
 inline constexpr char kNeedsWindowManager[] =
     "needs an X display with a window manager: the mainwindow_xdisplay test runs it under Xvfb "
     "and openbox";
+// Runs xdotool with the arguments (keys and clicks sent through the X server); true when it did
+// its part within 10 s.
+bool xdotool(const QStringList& args);
 // Imports the CSV file `csv`, whose columns A and B are the ready slip's 用途 and 小写, into
 // the batch through the import window as a clerk does.
 void importSlips(MainWindow* w, const QString& csv);

@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -37,7 +38,8 @@ qint64 MonotonicMs() {
 }
 
 // Where the child stops the scheduler: a call of libcups, its IPP operation (0: any) and the
-// how-manieth of its kind after the printer is chosen; whether it prints a batch; whether the
+// how-manieth of its kind after the printer is chosen (or, `atOk`, from 确定 of the printer
+// choice on, whose test of the printer then waits); whether it prints a batch; whether the
 // document has gone whole there (its bills then stay recorded).
 struct Point {
     const char* name;
@@ -46,6 +48,7 @@ struct Point {
     int nth;
     bool batch;
     bool sentWhole;
+    bool atOk = false;
 };
 
 void PrintTo(const Point& point, std::ostream* out) {
@@ -59,6 +62,7 @@ const Point kPoints[] = {
     {"FirstQuestion_Batch", "cupsDoRequest", 0x000B, 1, true, false},
     {"CreateJob_Batch", "cupsDoRequest", 0x0005, 1, true, false},
     {"GetResponse_Batch", "cupsGetResponse", 0, 1, true, true},
+    {"TheChoicesTestAtOk_Bill", "cupsDoRequest", 0x000B, 1, false, false, true},
 };
 
 }  // namespace
@@ -68,8 +72,9 @@ const Point kPoints[] = {
 // wait the main window is closed. The program's event loop runs until the window is gone.
 TEST(PrintCloseChild, DISABLED_ClosesTheWindowDuringAWait) {
     const QStringList at = qEnvironmentVariable("BW_CLOSE_AT").split(QLatin1Char(':'));
-    ASSERT_EQ(at.size(), 4);
+    ASSERT_EQ(at.size(), 5);
     const bool batch = at[3] == "batch";
+    const bool atOk = at[4] == "ok";
     const pid_t scheduler = pid_t(qEnvironmentVariableIntValue("BW_CLOSE_SCHEDULER_PID"));
     const QString csv = QDir(test::ChildFolder()).filePath("slips.csv");
     {
@@ -84,14 +89,18 @@ TEST(PrintCloseChild, DISABLED_ClosesTheWindowDuringAWait) {
     test::ScriptedAnswers answers;
     std::unique_ptr<test::StrikeAt> strike;
     std::atomic<qint64> struck{0};
-    test::InDialog([&](SelPrinter* d) {
-        d->COMB->setCurrentText(qEnvironmentVariable("BW_CLOSE_QUEUE"));
-        d->COM_Click(0);
+    const auto arm = [&] {
         strike = std::make_unique<test::StrikeAt>(at[0].toStdString(), at[1].toInt(), at[2].toInt(),
                                                   [&] {
                                                       struck = MonotonicMs();
                                                       ::kill(scheduler, SIGSTOP);
                                                   });
+    };
+    test::InDialog([&](SelPrinter* d) {
+        d->COMB->setCurrentText(qEnvironmentVariable("BW_CLOSE_QUEUE"));
+        if (atOk) arm();
+        d->COM_Click(0);
+        if (!atOk) arm();
     });
     QTimer closer;
     closer.setInterval(20);
@@ -124,11 +133,12 @@ TEST_P(PrintClose, TheProgramEndsSoonAfterItsWindowClosesDuringAWait) {
     const QByteArray server = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", own.Socket().toUtf8());
     qputenv("BW_CUPS_WAIT_SECONDS", "30");
-    qputenv("BW_CLOSE_AT", QStringLiteral("%1:%2:%3:%4")
+    qputenv("BW_CLOSE_AT", QStringLiteral("%1:%2:%3:%4:%5")
                                .arg(point.function)
                                .arg(point.operation)
                                .arg(point.nth)
                                .arg(point.batch ? "batch" : "bill")
+                               .arg(point.atOk ? "ok" : "print")
                                .toUtf8());
     qputenv("BW_CLOSE_SCHEDULER_PID", QByteArray::number(own.Pid()));
     qputenv("BW_CLOSE_QUEUE", own.Queue().toUtf8());
@@ -142,19 +152,39 @@ TEST_P(PrintClose, TheProgramEndsSoonAfterItsWindowClosesDuringAWait) {
         qunsetenv("CUPS_SERVER");
     else
         qputenv("CUPS_SERVER", server);
-    const bool ended = child.waitForFinished(120'000);
+    // The program starts and prints up to the stop within a minute; once its window closes, it
+    // has 2 s to end, and fails at three times that.
+    const QRegularExpression closedAt("bw-closed-at (\\d+)\n");
+    QString output;
+    const QDeadlineTimer starting(60'000);
+    while (!closedAt.match(output).hasMatch() && child.state() != QProcess::NotRunning &&
+           !starting.hasExpired()) {
+        child.waitForReadyRead(50);
+        output += QString::fromUtf8(child.readAll());
+    }
+    const bool ended = child.state() == QProcess::NotRunning || child.waitForFinished(3 * 2000);
     const qint64 endedMs = MonotonicMs();
-    const QString output = QString::fromUtf8(child.readAll());
+    if (!ended) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    output += QString::fromUtf8(child.readAll());
     own.Signal(SIGCONT);
-    ASSERT_TRUE(ended) << output.toStdString();
+    const QRegularExpressionMatch closed = closedAt.match(output);
+    ASSERT_TRUE(closed.hasMatch()) << "the window was not closed within a minute\n"
+                                   << output.toStdString();
+    ASSERT_TRUE(ended) << "the program had not ended 6 s after its window closed\n"
+                       << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-    const QRegularExpressionMatch closed = QRegularExpression("bw-closed-at (\\d+)").match(output);
-    ASSERT_TRUE(closed.hasMatch()) << output.toStdString();
     EXPECT_LT(endedMs - closed.captured(1).toLongLong(), 2000);
 
     // Told by the rule: bills that may have printed stay recorded and are named; others not.
     const QString told = QRegularExpression("bw-told ([^\n]*)").match(output).captured(1);
-    if (point.sentWhole) {
+    if (point.atOk) {
+        // The choice given up, nothing printed: the clerk may be told so, no more.
+        EXPECT_TRUE(told.isEmpty() || told.contains(QString("已取消等待打印服务")))
+            << told.toStdString();
+    } else if (point.sentWhole) {
         EXPECT_TRUE(told.contains(QString("可能没有打印出来"))) << told.toStdString();
     } else {
         EXPECT_TRUE(told.contains(QString("已取消等待打印服务")) &&

@@ -45,6 +45,8 @@ void press(QWidget* window, Qt::Key key) {
 }
 
 TEST_F(PrinterChoice, WorksFromTheKeyboardAloneAndEnterPrints) {
+    // The print service asked for the list and the printers within its bound.
+    const test::Deadline deadline(25'000, "the printer choice and the print");
     MainWindow* w = start();
     ASSERT_NE(w, nullptr);
     const QString format = MF().CurrentFormat();
@@ -122,6 +124,7 @@ TEST_F(PrinterChoice, APdfFolderThatTakesNoFileIsNamedWithItsCause) {
 }
 
 TEST_F(PrinterChoice, ALabelSheetThePrintCannotTakeIsToldBeforeThePrinterIsAskedFor) {
+    const test::Deadline deadline(25'000, "the label prints and the printer choice");
     MainWindow* w = start();
     ASSERT_NE(w, nullptr);
     MainForm& mf = MF();

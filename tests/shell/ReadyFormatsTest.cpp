@@ -472,6 +472,7 @@ TEST_F(ReadyFormats, ABillGoesToThePrinterOnlyWhenItsRecordCanBeWritten) {
     {
         test::HeldFile holder;
         ASSERT_TRUE(holder.Take(DatabasePath()));
+        const test::Deadline deadline(5000, "the bill and the batch while the file is held");
         EXPECT_EQ(print(0, dir + "/held_bill.pdf"),
                   QStringList{"单据没有打印，也没有记入历史记录" + held});
         EXPECT_FALSE(QFileInfo::exists(dir + "/held_bill.pdf"));
@@ -682,6 +683,7 @@ TEST_F(ReadyFormats, NumberedLabelsThatDoNotGoOutAreTakenBackAndTheirNumbersUsed
         Db()->SetBusyTimeout(150);
         test::HeldFile holder;
         ASSERT_TRUE(holder.Take(DatabasePath()));
+        const test::Deadline deadline(5000, "the label page while the file is held");
         const QString held = folder_.file("held.pdf");
         EXPECT_EQ(print(-1, held),
                   QStringList{"标签没有打印，也没有记入历史记录（另一个程序正在使用数据文件，"

@@ -500,7 +500,9 @@ TEST_F(Startup, AnOlderDataFileIsPreparedInSightAndAHeldOneIsToldAndTriedAgain) 
     const QString caption = "正在整理数据文件，请稍候……";
 
     // Another program holding the file so that nothing can be read: told, nothing starts.
+    // Each start waits the clerk's 3 s for the file, and has 10 s in all.
     {
+        const test::Deadline deadline(10'000, "the start on a file that cannot be read");
         auto other = sql::Connection::Open(path, false);
         ASSERT_TRUE(other && other->Exec("BEGIN EXCLUSIVE"));
         test::ScriptedAnswers answers;
@@ -523,6 +525,7 @@ TEST_F(Startup, AnOlderDataFileIsPreparedInSightAndAHeldOneIsToldAndTriedAgain) 
         file.close();
         test::HeldFile backup;
         ASSERT_TRUE(backup.Read(path));
+        const test::Deadline deadline(10'000, "the start on a file being read");
         test::ScriptedAnswers answers;
         shown.clear();
         ASSERT_NE(start(), nullptr);
@@ -544,6 +547,7 @@ TEST_F(Startup, AnOlderDataFileIsPreparedInSightAndAHeldOneIsToldAndTriedAgain) 
     {
         auto other = sql::Connection::Open(path, false);
         ASSERT_TRUE(other && other->Exec("BEGIN IMMEDIATE"));
+        const test::Deadline deadline(10'000, "the start on a file being written");
         test::ScriptedAnswers answers;
         ASSERT_NE(start(), nullptr);
         EXPECT_EQ(answers.messages(),

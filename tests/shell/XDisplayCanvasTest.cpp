@@ -8,13 +8,13 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "MainWindowFixture.h"
 #include "PrintTestSupport.h"
@@ -99,13 +99,10 @@ Ink inkOf(const QString& line, const QFont& font, qreal dpi) {
     return ink;
 }
 
-bool xdotool(const QStringList& args) {
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
-}
-
 bool clickAt(QWidget* widget, QPoint at) {
     const QPoint g = widget->mapToGlobal(at);
-    return xdotool({"mousemove", QString::number(g.x()), QString::number(g.y()), "click", "1"});
+    return test::xdotool(
+        {"mousemove", QString::number(g.x()), QString::number(g.y()), "click", "1"});
 }
 
 // One line of a box as the screen shows it.
@@ -122,6 +119,9 @@ protected:
     void SetUp() override {
         test::MainWindowTest::SetUp();
         if (!test::onWindowManagerDisplay()) GTEST_SKIP() << test::kNeedsWindowManager;
+        // Each wait for the window manager has 10 s; the screen grabbed and the paper read
+        // at three zooms, 20 s in all.
+        deadline_.emplace(20'000, "the window shown, grabbed and printed");
         w_ = start();
         ASSERT_NE(w_, nullptr);
         ExecuteSql(
@@ -302,6 +302,7 @@ protected:
     }
 
     MainWindow* w_ = nullptr;
+    std::optional<test::Deadline> deadline_;
 };
 
 }  // namespace
@@ -345,7 +346,7 @@ TEST_F(XDisplayCanvas, TheCanvasAndTheEditorShowWholeEveryLineThePaperPrints) {
         QTest::qWaitFor([first] { return first->HasEditor() && first->hasFocus(); }, 10'000));
     QTextEdit* editor = first->Editor();
     for (int line = 0; line < first->ShownLines().size(); ++line) {
-        ASSERT_TRUE(xdotool({"key", line == 0 ? "ctrl+Home" : "Down", "End"}));
+        ASSERT_TRUE(test::xdotool({"key", line == 0 ? "ctrl+Home" : "Down", "End"}));
         show();
         EXPECT_EQ(editor->horizontalScrollBar()->maximum(), 0) << line;
         EXPECT_EQ(editor->horizontalScrollBar()->value(), 0) << line;
@@ -370,8 +371,8 @@ TEST_F(XDisplayCanvas, TheCanvasAndTheEditorShowWholeEveryLineThePaperPrints) {
     ASSERT_TRUE(clickAt(first, QPoint(8, 8)));
     ASSERT_TRUE(QTest::qWaitFor([first] { return first->hasFocus(); }, 10'000));
     const qsizetype lines = first->ShownLines().size();
-    ASSERT_TRUE(xdotool({"key", "ctrl+End"}));
-    ASSERT_TRUE(xdotool({"type", "--delay", "30", " and the rest of it, in full."}));
+    ASSERT_TRUE(test::xdotool({"key", "ctrl+End"}));
+    ASSERT_TRUE(test::xdotool({"type", "--delay", "30", " and the rest of it, in full."}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->ShownLines().size() > lines; }, 10'000));
     show();
     EXPECT_TRUE(editor->viewport()->rect().contains(editor->cursorRect()))

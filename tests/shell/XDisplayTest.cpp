@@ -10,12 +10,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 #include "MainWindowFixture.h"
 #include "PrintTestSupport.h"
@@ -35,23 +35,18 @@ using namespace bw;
 
 namespace {
 
-// Runs xdotool with the arguments; true when it did its part.
-bool xdotool(const QStringList& args) {
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
-}
-
 // Presses keys through the X server, to the window that has the keyboard ("Escape",
 // "alt+Down").
 bool pressKeys(const QString& keys) {
-    return xdotool({"key", keys});
+    return test::xdotool({"key", keys});
 }
 
 // Moves the pointer onto `at` of the widget and clicks the left button `times` times.
 bool clickAt(QWidget* widget, QPoint at, int times = 1) {
     const QPoint g = widget->mapToGlobal(at);
     // The X server takes the move before the clicks that follow it.
-    return xdotool({"mousemove", QString::number(g.x()), QString::number(g.y()), "click",
-                    "--repeat", QString::number(times), "--delay", "80", "1"});
+    return test::xdotool({"mousemove", QString::number(g.x()), QString::number(g.y()), "click",
+                          "--repeat", QString::number(times), "--delay", "80", "1"});
 }
 
 // Waits until the window has the keyboard by the window manager's word.
@@ -64,6 +59,8 @@ protected:
     void SetUp() override {
         test::MainWindowTest::SetUp();
         if (!test::onWindowManagerDisplay()) GTEST_SKIP() << test::kNeedsWindowManager;
+        // Each wait for the window manager (the keyboard handed on, a pop-up shown) has 10 s.
+        deadline_.emplace(10'000, "the keys, clicks and windows of the test");
         w_ = start();
         ASSERT_NE(w_, nullptr);
         w_->activateWindow();
@@ -71,6 +68,7 @@ protected:
     }
 
     MainWindow* w_ = nullptr;
+    std::optional<test::Deadline> deadline_;
 };
 
 }  // namespace
@@ -208,7 +206,7 @@ TEST_F(XDisplay, DatesTypedIntoTheStatisticsWindowAreTaken) {
         ASSERT_TRUE(clickAt(t.field, QPoint(8, t.field->height() / 2)));
         ASSERT_TRUE(QTest::qWaitFor([&t] { return t.field->hasFocus(); }, 10'000));
         QTest::qWait(100);
-        ASSERT_TRUE(xdotool({"type", "--delay", "40", t.keys}));
+        ASSERT_TRUE(test::xdotool({"type", "--delay", "40", t.keys}));
         ASSERT_TRUE(pressKeys("Tab"));
         EXPECT_TRUE(QTest::qWaitFor([&t] { return t.field->date() == t.date; }, 10'000))
             << t.keys << " gave " << t.field->text().toStdString();

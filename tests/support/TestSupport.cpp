@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -14,6 +15,8 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -103,6 +106,45 @@ FifoInTheWay::~FifoInTheWay() {
 
 bool FifoInTheWay::released() const {
     return guard_->released;
+}
+
+struct Deadline::Watch {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool over = false;
+    std::thread thread;
+};
+
+Deadline::Deadline(qint64 boundMs, const QString& what, std::function<void()> atExpiry)
+    : watch_(new Watch) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string said = test ? std::string(test->test_suite_name()) + '.' + test->name() : "";
+    said += (said.empty() ? "" : ": ") + what.toStdString();
+    Watch* w = watch_.get();
+    w->thread = std::thread([w, boundMs, said = std::move(said), atExpiry = std::move(atExpiry)] {
+        std::unique_lock<std::mutex> lock(w->mutex);
+        if (w->done.wait_for(lock, std::chrono::milliseconds(3 * boundMs), [w] { return w->over; }))
+            return;
+        if (atExpiry) atExpiry();
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "\n[  FAILED  ] %s: still waiting at %lld ms, three times its bound of %lld "
+                     "ms; the test program ends here\n",
+                     said.c_str(), static_cast<long long>(3 * boundMs),
+                     static_cast<long long>(boundMs));
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    });
+}
+
+Deadline::~Deadline() {
+    if (!watch_) return;
+    {
+        std::lock_guard<std::mutex> lock(watch_->mutex);
+        watch_->over = true;
+    }
+    watch_->done.notify_all();
+    watch_->thread.join();
 }
 
 QStringList ScriptedAnswers::messages() const {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "platform/Dialogs.h"
@@ -71,6 +72,23 @@ private:
     struct Guard;
     std::unique_ptr<Guard> guard_;
     bool made_ = false;
+};
+
+// The deadline of a test of a wait, so that a wait left without an end fails on its own clock
+// and by its name rather than at the run's time-out. Made over the wait with the bound the
+// test holds it to: should the object still live at three times that bound, a thread of its
+// own runs `atExpiry` (to let go what the test stopped, such as a scheduler), says which test
+// and which wait ran out, and ends the process with a failure.
+class Deadline {
+public:
+    Deadline(qint64 boundMs, const QString& what, std::function<void()> atExpiry = {});
+    ~Deadline();
+    Deadline(Deadline&&) noexcept = default;
+    Deadline& operator=(Deadline&&) = delete;
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> watch_;
 };
 
 // A folder under the build tree where tests leave pictures and files for people to look at.
