@@ -33,13 +33,12 @@ QString JobFailure(const Printer& printer);
 // askPrinter once the printer is chosen (and measured on it) about a text that runs past the
 // bottom of its box (OverflowingTextBox), the clerk answered 否, when the printer chosen waits
 // for the print service for another print (Printer::BusyText; that print goes on untouched),
-// when the printer could not
-// take the job (a PDF
-// file that could not be written is named with the cause) or when the history could not take
-// the bill (another program holding the data file, a full disk): in all these cases nothing is
-// printed nor recorded, and the user is told why. `recorded`, when given, tells whether the
-// bill is in the history afterwards: also when false is returned for a bill that may not have
-// printed, or whose record could not be taken back (its numbers are used).
+// when the printer could not take the job (a PDF file that could not be written is named with
+// the cause) or when the history could not take the bill (another program holding the data
+// file, a full disk): in all these cases nothing is printed nor recorded, and the user is told
+// why. `recorded`, when given, tells whether the bill is in the history afterwards: also when
+// false is returned for a bill that may not have printed, or whose record could not be taken
+// back (its numbers are used).
 bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded = nullptr);
 
 // Prints `count` bills one after another on the printer chosen before, each as a document of
