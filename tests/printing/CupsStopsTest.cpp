@@ -313,13 +313,16 @@ TEST_F(StoppedAt, NoOtherDocumentBeginsOnAPrinterThatWaits) {
 }
 
 // A batch waits for the scheduler's answer to its question before the hand-over (held 3 s,
-// the scheduler running); 1 s in, the bill shown is printed on the same queue. That print is
-// refused as the printer waits, and nothing of the batch is touched: once the answer comes the
-// batch goes out whole, as one job, and is recorded; nothing else is printed.
+// the scheduler running); 1 s in, the bill shown and then the label pages are printed on the
+// same queue. Both prints are refused as the printer waits, and nothing of the batch is
+// touched: once the answer comes the batch goes out whole, as one job, and is recorded;
+// nothing else is printed.
 TEST_F(StoppedAt, ASecondPrintRefusedDuringABatchsWaitLeavesTheBatchWhole) {
     ScriptedAnswers answers;
     EventGaps gaps;
+    BuildLabelPage();
     Batch({"甲", "乙"});
+    SetSheet(2, 1, 200, 50);
     std::unique_ptr<StrikeAt> strike;
     InDialog([&](SelPrinter* d) {
         d->COMB->setCurrentText(own.Queue());
@@ -339,6 +342,8 @@ TEST_F(StoppedAt, ASecondPrintRefusedDuringABatchsWaitLeavesTheBatchWhole) {
         meanwhile.stop();
         Choose(own.Queue());
         second = PrintBill(true, true) ? 1 : 0;
+        Choose(own.Queue());
+        CB_Click(15);
         toldThen = answers.messages();
     });
     meanwhile.start();
@@ -348,10 +353,11 @@ TEST_F(StoppedAt, ASecondPrintRefusedDuringABatchsWaitLeavesTheBatchWhole) {
     EXPECT_LT(clock.elapsed(), 3 * (3000 + 2000));
     EXPECT_TRUE(strike && strike->Struck());
     EXPECT_EQ(second, 0);
-    EXPECT_EQ(toldThen, QStringList{"打印机“" + own.Queue() +
-                                    "”正在等待打印服务的应答，请稍后再打印，单据没有打印，"
-                                    "也没有记入历史记录！"});
-    EXPECT_EQ(answers.messages(), toldThen);
+    const QString waits = "打印机“" + own.Queue() + "”正在等待打印服务的应答，请稍后再打印，";
+    EXPECT_EQ(
+        toldThen.join('\n').toStdString(),
+        (waits + "单据没有打印，也没有记入历史记录！\n" + waits + "标签没有打印！").toStdString());
+    EXPECT_EQ(answers.messages().join('\n').toStdString(), toldThen.join('\n').toStdString());
     EXPECT_EQ(Bills(), 2);
     EXPECT_FALSE(WaitForJob(own.CaptureDir(), format, 20).isEmpty());
     QThread::msleep(1000);
