@@ -310,6 +310,11 @@ TEST_F(StoppedAt, NoOtherDocumentBeginsOnAPrinterThatWaits) {
         EXPECT_EQ(CurrentPrinter().DeviceName(), own.Queue());
     }
     EXPECT_EQ(Bills(), 2);
+    // Both went out under the bill's name.
+    QElapsedTimer clock;
+    clock.start();
+    while (Jobs(own.CaptureDir()).size() < 2 && clock.elapsed() < 20'000) QThread::msleep(100);
+    EXPECT_EQ(Jobs(own.CaptureDir()).size(), 2u);
 }
 
 // A batch waits for the scheduler's answer to its question before the hand-over (held 3 s,
