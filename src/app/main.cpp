@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Bellweft"));
     QApplication::setOrganizationName(QStringLiteral("Bellweft"));
     if (!bw::Main(QApplication::arguments())) return 0;
-    return QApplication::exec();
+    // Qt is taken down (with the application object) only once nothing of its print support
+    // still works for a wait given up.
+    return bw::EndProgram(QApplication::exec());
 }

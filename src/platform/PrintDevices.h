@@ -76,10 +76,17 @@ struct PrintDevices {
     HandOver (*submitPdf)(const QString& name, const QString& path, const QString& title,
                           const JobOptions& options, const std::function<bool()>& giveUp,
                           QString* why);
+    // For the program's end: waits up to `ms` for Qt's looks at a printer that `open` gave up
+    // and that still run on their own threads, and begins none from now on (`open` then gives
+    // the look up at once). False when one still runs, inside the print service's library:
+    // whatever of Qt it uses must then stay as it is until the process is gone.
+    bool (*settle)(int ms);
 };
 
 // The print module's answers, loading it on first use; a program without it stops here.
 const PrintDevices& Devices();
+// Whether the print module is loaded: without it nothing of Qt's print support has run.
+bool DevicesLoaded();
 
 // The module's entry, looked up by this name.
 using PrintDevicesEntry = const PrintDevices* (*)();

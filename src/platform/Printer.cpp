@@ -164,6 +164,10 @@ bool ServiceWaitUnderWay() {
     return serviceWaits > 0;
 }
 
+bool PrintSupportSettled(int waitMs) {
+    return !DevicesLoaded() || Devices().settle(waitMs);
+}
+
 QStringList PrinterNames(QString* why, const std::function<bool()>& giveUp) {
     QStringList names;
     QString cause;
@@ -257,6 +261,7 @@ QString Printer::DefaultOutputFile(const QString& docName) {
 }
 
 void Printer::SetDocName(const QString& name) {
+    if (Busy()) return;
     docName_ = name;
     Devices().setDocName(*device, name);
 }
@@ -266,6 +271,7 @@ int Printer::Orientation() const {
 }
 
 void Printer::SetOrientation(int orientation) {
+    if (Busy()) return;
     pages(*device).setPageOrientation(orientation == kLandscape ? QPageLayout::Landscape
                                                                 : QPageLayout::Portrait);
 }
@@ -275,7 +281,7 @@ QPageSize Printer::PageSize() const {
 }
 
 bool Printer::SetPageSize(const QPageSize& size) {
-    if (!size.isValid()) return false;
+    if (!size.isValid() || Busy()) return false;
     return pages(*device).setPageSize(size);
 }
 
@@ -319,14 +325,18 @@ bool Printer::Gone() const {
     return gone;
 }
 
+QString Printer::BusyText() const {
+    if (handingOver_)
+        return QStringLiteral("打印机“%1”正在把上一份打印任务交给打印服务，请稍后再打印")
+            .arg(name_);
+    if (asking_ > 0)
+        return QStringLiteral("打印机“%1”正在等待打印服务的应答，请稍后再打印").arg(name_);
+    return QString();
+}
+
 bool Printer::StartDoc() {
-    if (handingOver_) {
-        lastError_ =
-            QStringLiteral("打印机“%1”正在把上一份打印任务交给打印服务，请稍后再打印").arg(name_);
-        return false;
-    }
-    if (asking_ > 0) {
-        lastError_ = QStringLiteral("打印机“%1”正在等待打印服务的应答，请稍后再打印").arg(name_);
+    if (Busy()) {
+        lastError_ = BusyText();
         return false;
     }
     held_ = false;
@@ -498,6 +508,8 @@ bool Printer::DeliverDoc() {
 }
 
 void Printer::KillDoc() {
+    // Another print refused while this one waits: the document under way is not its to drop.
+    if (Busy()) return;
     held_ = false;
     sealed_ = false;
     DrawTarget::KillDoc();

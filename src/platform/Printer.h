@@ -59,6 +59,11 @@ bool ProgramClosing();
 // A wait for the print service is under way: a printer being opened, asked how it stands or
 // handing a job over, the list of printers asked for.
 bool ServiceWaitUnderWay();
+// For the program's end, once its event loop has returned: waits up to `waitMs` for what Qt's
+// print support still does on threads of its own for waits given up (a first look at a
+// printer), and lets no more begin. False when some of it is still under way (held inside the
+// print service's library): Qt must then not be taken down under it.
+bool PrintSupportSettled(int waitMs);
 
 // Printer orientation codes.
 enum : int { kPortrait = 1, kLandscape = 2 };
@@ -167,6 +172,13 @@ public:
     // begin on it (StartDoc refuses, naming the cause), nor may it stop being the current
     // printer (SelectPrinter refuses).
     bool Busy() const { return handingOver_ || asking_ > 0; }
+    // Why no other print may begin on the printer now, naming it: it hands a job over
+    // ("打印机“X”正在把上一份打印任务交给打印服务，请稍后再打印") or waits for the print
+    // service's answer ("打印机“X”正在等待打印服务的应答，请稍后再打印"). "" when not Busy().
+    // While Busy(), whatever another print asks of the printer (it runs in the events the wait
+    // serves) leaves the document under way as it is: StartDoc refuses, and SetDocName,
+    // SetOrientation, SetPageSize and KillDoc change nothing.
+    QString BusyText() const;
     // While set, asked every 50 ms while the printer waits for the print service for a print (a
     // job handed over, Ready and Gone: the window thread serving its events meanwhile); its
     // true answer gives the wait up. Set it for the span of a print command, as

@@ -107,6 +107,11 @@ void CB_Click(int index) {
     }
     if (ChoosePrinter(true).isEmpty()) return;
     Printer& printer = CurrentPrinter();
+    // A print that waits for the print service on that printer goes on untouched.
+    if (const QString busy = printer.BusyText(); !busy.isEmpty()) {
+        dlg::MsgBox(busy + QStringLiteral("，标签没有打印！"), dlg::OkOnly | dlg::Exclamation);
+        return;
+    }
     printer.SetDocName(mf.CurrentFormat());
     QString account;
     if (index == 14) {

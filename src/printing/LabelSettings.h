@@ -37,7 +37,9 @@ void VS1_Change();
 // it prints, in the progress window from which the clerk may stop them after the page being
 // printed (told where they stopped and what was left); both ask for the printer and the
 // copies first (cancel prints nothing). Counts across or down that the print does not take
-// (LabelCountProblem) are told before that, and nothing is printed.
+// (LabelCountProblem) are told before that, and nothing is printed; so is a printer chosen
+// that waits for the print service for another print (Printer::BusyText), which goes on
+// untouched.
 void CB_Click(int index);
 
 // The label page opens: the separator-line option from its parameter, the five settings from

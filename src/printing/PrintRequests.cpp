@@ -36,10 +36,27 @@ QString JobFailure(const Printer& printer) {
 
 namespace {
 
+// Tells the clerk that `what` ("单据", "本批单据") did not print for `cause`, nor was recorded when
+// it was to be.
+void TellNotPrinted(const QString& cause, const QString& what, bool saveHistory) {
+    dlg::MsgBox(cause + QStringLiteral("，") + what +
+                    (saveHistory ? QStringLiteral("没有打印，也没有记入历史记录！")
+                                 : QStringLiteral("没有打印！")),
+                dlg::OkOnly | dlg::Exclamation);
+}
+
 void TellJobFailed(const Printer& printer, bool saveHistory) {
-    QString text = JobFailure(printer) + QStringLiteral("，单据没有打印");
-    text += saveHistory ? QStringLiteral("，也没有记入历史记录！") : QStringLiteral("！");
-    dlg::MsgBox(text, dlg::OkOnly | dlg::Exclamation);
+    TellNotPrinted(JobFailure(printer), QStringLiteral("单据"), saveHistory);
+}
+
+// A print chosen on a printer that waits for the print service for another print is refused
+// before it touches the printer, so that the print under way goes on as it stands: false, the
+// clerk told why.
+bool PrinterFree(const Printer& printer, const QString& what, bool saveHistory) {
+    const QString busy = printer.BusyText();
+    if (busy.isEmpty()) return true;
+    TellNotPrinted(busy, what, saveHistory);
+    return false;
 }
 
 }  // namespace
@@ -164,6 +181,7 @@ bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded) {
     }
     if (askPrinter) {
         if (ChoosePrinter(true).isEmpty()) return false;
+        if (!PrinterFree(CurrentPrinter(), QStringLiteral("单据"), saveHistory)) return false;
         // Text that would run over the next field is printed only when the clerk says so,
         // measured on the printer chosen: the one that prints it.
         OverflowQuestion question;
@@ -399,6 +417,7 @@ void PrintBatchBills(bool saveHistory) {
     }
     if (ChoosePrinter(true).isEmpty()) return;
     Printer& printer = CurrentPrinter();
+    if (!PrinterFree(printer, QStringLiteral("本批单据"), saveHistory)) return;
     printer.SetDocName(mf.CurrentFormat());
     {
         // Every bill is recorded before it is drawn; the batch goes out once they are all on

@@ -31,13 +31,14 @@ QString JobFailure(const Printer& printer);
 // choice, when the bill is refused (BillRefusal: an amount that is no amount, does not fit its
 // digit cells or its capitals, a barcode that would not carry its text), when, asked with
 // askPrinter once the printer is chosen (and measured on it) about a text that runs past the
-// bottom of its box (OverflowingTextBox), the clerk answered 否, when the printer could not
-// take the job (a PDF
-// file that could not be written is named with the cause) or when the history could not take
-// the bill (another program holding the data file, a full disk): in all these cases nothing is
-// printed nor recorded, and the user is told why. `recorded`, when given, tells whether the
-// bill is in the history afterwards: also when false is returned for a bill that may not have
-// printed, or whose record could not be taken back (its numbers are used).
+// bottom of its box (OverflowingTextBox), the clerk answered 否, when the printer chosen waits
+// for the print service for another print (Printer::BusyText; that print goes on untouched),
+// when the printer could not take the job (a PDF file that could not be written is named with
+// the cause) or when the history could not take the bill (another program holding the data
+// file, a full disk): in all these cases nothing is printed nor recorded, and the user is told
+// why. `recorded`, when given, tells whether the bill is in the history afterwards: also when
+// false is returned for a bill that may not have printed, or whose record could not be taken
+// back (its numbers are used).
 bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded = nullptr);
 
 // Prints `count` bills one after another on the printer chosen before, each as a document of
@@ -72,7 +73,8 @@ bool OverflowAllowsBills(int count, const std::function<void(int)>& load);
 // Prints every record of the batch grid, one bill each in one document, recording each in
 // the history before it is drawn; the document goes to the printer only once the records are
 // committed, and when it does not go out they are taken back. When the history's write lock
-// cannot be had (another program holds the data file) nothing is printed and the user is told.
+// cannot be had (another program holds the data file), or the printer chosen waits for the
+// print service for another print (left untouched), nothing is printed and the user is told.
 // At the first bill whose text runs past the bottom of its box the clerk is asked once for the
 // whole batch: 否 drops the document, so that no bill is printed nor recorded. A bill that is
 // refused or cannot be recorded ends the batch: the bills before it go out and stay recorded,

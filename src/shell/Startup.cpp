@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/Database.h"
 #include "common/ExportFolder.h"
@@ -27,6 +29,10 @@
 namespace bw {
 
 namespace {
+
+// How long the program's end waits for Qt's print support still at work for a wait given up.
+constexpr int kEndSettleMs = 500;
+
 InstanceLock& lock() {
     static InstanceLock l;
     return l;
@@ -160,6 +166,13 @@ bool Main(const QStringList& arguments) {
         ShowMainWindow();
     }
     return true;
+}
+
+int EndProgram(int status) {
+    if (PrintSupportSettled(kEndSettleMs)) return status;
+    ReleaseInstanceLock();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace bw

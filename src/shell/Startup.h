@@ -19,6 +19,13 @@ namespace bw {
 // opens the password prompt or the main window.
 bool Main(const QStringList& arguments);
 
+// The program's end, once its event loop has returned `status`: waits up to half a second for
+// what Qt's print support still does on its own threads for a wait given up (a look at a
+// printer, PrintSupportSettled). When some of it is still held inside the print service's
+// library, the program ends here and now with `status`, its lock file removed, without taking
+// Qt down under that work; otherwise `status` comes back for the caller to end as usual.
+int EndProgram(int status);
+
 // Brings the data file up to date: the link columns later versions added to table Fmt, and
 // the indexes of every table (UpgradeIndexes).
 void UpgradeFmtSchema();

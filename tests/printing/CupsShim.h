@@ -2,7 +2,8 @@
 // A stand-in in front of libcups for the tests that fault the scheduler at the very call the
 // program (or Qt's print support) makes. libbw_cups_shim.so passes every call of the
 // functions below on to libcups, and at its entry (the outermost call only, not libcups's calls
-// of its own functions) records it and calls the test's hook, which strikes there (StrikeAt).
+// of its own functions) records it and calls the test's hook, which strikes there (StrikeAt)
+// or holds the thread there (HoldOffTheWindow).
 // Linked into a test program ahead of libcups (as LD_PRELOAD would put it), its symbols take
 // the place of libcups's for the whole process, the print module loaded at run time and Qt's
 // print support too.
@@ -35,8 +36,13 @@ void BwCupsShimSetHook(BwCupsHook hook, void* data);
 std::size_t BwCupsShimCalls(std::size_t from, BwCupsCall* out, std::size_t max);
 }
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -70,6 +76,47 @@ private:
         if (++s->seen != s->nth) return;
         s->struck = true;
         s->fault();
+    }
+    State* state_;
+};
+
+// Holds every call of `function` made off the process's first thread (the window's) at its
+// entry, from now on, until LetGo(); later calls pass. The state outlives the object, and a
+// thread held is let go only by LetGo().
+class HoldOffTheWindow {
+public:
+    explicit HoldOffTheWindow(std::string function) : state_(new State) {
+        state_->function = std::move(function);
+        BwCupsShimSetHook(&Hook, state_);
+    }
+    ~HoldOffTheWindow() { BwCupsShimSetHook(nullptr, nullptr); }
+    HoldOffTheWindow(const HoldOffTheWindow&) = delete;
+    HoldOffTheWindow& operator=(const HoldOffTheWindow&) = delete;
+    // How many calls were held so far.
+    int Held() const { return state_->held; }
+    void LetGo() const {
+        {
+            const std::lock_guard<std::mutex> lock(state_->mutex);
+            state_->open = true;
+        }
+        state_->opened.notify_all();
+    }
+
+private:
+    struct State {
+        std::string function;
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> held{0};
+    };
+    static void Hook(const char* function, int, void* data) {
+        auto* s = static_cast<State*>(data);
+        if (s->function != function || ::syscall(SYS_gettid) == ::getpid()) return;
+        std::unique_lock<std::mutex> lock(s->mutex);
+        if (s->open) return;
+        ++s->held;
+        s->opened.wait(lock, [s] { return s->open; });
     }
     State* state_;
 };

@@ -331,6 +331,63 @@ TEST_F(StoppedAt, NoOtherDocumentBeginsOnAPrinterThatWaits) {
         EXPECT_EQ(CurrentPrinter().DeviceName(), own.Queue());
     }
     EXPECT_EQ(Bills(), 2);
+    // Both went out under the bill's name.
+    QElapsedTimer clock;
+    clock.start();
+    while (Jobs(own.CaptureDir()).size() < 2 && clock.elapsed() < 20'000) QThread::msleep(100);
+    EXPECT_EQ(Jobs(own.CaptureDir()).size(), 2u);
+}
+
+// A batch waits for the scheduler's answer to its question before the hand-over (held 3 s,
+// the scheduler running); 1 s in, the bill shown and then the label pages are printed on the
+// same queue. Both prints are refused as the printer waits, and nothing of the batch is
+// touched: once the answer comes the batch goes out whole, as one job, and is recorded;
+// nothing else is printed.
+TEST_F(StoppedAt, ASecondPrintRefusedDuringABatchsWaitLeavesTheBatchWhole) {
+    ScriptedAnswers answers;
+    EventGaps gaps;
+    BuildLabelPage();
+    Batch({"甲", "乙"});
+    SetSheet(2, 1, 200, 50);
+    std::unique_ptr<StrikeAt> strike;
+    InDialog([&](SelPrinter* d) {
+        d->COMB->setCurrentText(own.Queue());
+        d->COM_Click(0);
+        const Stop& stop = kStops[2];
+        strike = std::make_unique<StrikeAt>(stop.function, stop.operation, stop.nth, [&] {
+            gaps.Strike();
+            QThread::msleep(3000);
+        });
+    });
+    int second = -1;
+    QStringList toldThen;
+    QTimer meanwhile;
+    meanwhile.setInterval(50);
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        if (!gaps.Struck() || gaps.SinceStrike() < 1000) return;
+        meanwhile.stop();
+        Choose(own.Queue());
+        second = PrintBill(true, true) ? 1 : 0;
+        Choose(own.Queue());
+        CB_Click(15);
+        toldThen = answers.messages();
+    });
+    meanwhile.start();
+    QElapsedTimer clock;
+    clock.start();
+    PrintBatchBills();
+    EXPECT_LT(clock.elapsed(), 3 * (3000 + 2000));
+    EXPECT_TRUE(strike && strike->Struck());
+    EXPECT_EQ(second, 0);
+    const QString waits = "打印机“" + own.Queue() + "”正在等待打印服务的应答，请稍后再打印，";
+    EXPECT_EQ(
+        toldThen.join('\n').toStdString(),
+        (waits + "单据没有打印，也没有记入历史记录！\n" + waits + "标签没有打印！").toStdString());
+    EXPECT_EQ(answers.messages().join('\n').toStdString(), toldThen.join('\n').toStdString());
+    EXPECT_EQ(Bills(), 2);
+    EXPECT_FALSE(WaitForJob(own.CaptureDir(), format, 20).isEmpty());
+    QThread::msleep(1000);
+    EXPECT_EQ(Jobs(own.CaptureDir()).size(), 1u);
 }
 
 // The program quits while a question waits on a stopped service, so that no event loop runs

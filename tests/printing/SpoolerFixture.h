@@ -272,7 +272,9 @@ protected:
     }
     // While the printer waits on the scheduler (from 300 ms after the fault struck), the window
     // is asked to begin another document on it and to switch to the PDF file printer; both must
-    // be refused, so that nothing takes the printer from under its wait.
+    // be refused, so that nothing takes the printer from under its wait. What a print refused
+    // there does on its way out (names its document, sets its page, drops its document) leaves
+    // the document under way as it is.
     class Meddling {
     public:
         explicit Meddling(const EventGaps& gaps) {
@@ -280,7 +282,11 @@ protected:
             QObject::connect(&timer_, &QTimer::timeout, [this, &gaps] {
                 if (asked_ || gaps.SinceStrike() < 300) return;
                 asked_ = true;
-                started_ = CurrentPrinter().StartDoc();
+                Printer& printer = CurrentPrinter();
+                printer.SetDocName(QStringLiteral("另一份"));
+                printer.SetOrientation(kLandscape);
+                started_ = printer.StartDoc();
+                printer.KillDoc();
                 switched_ = SelectPrinter(kPdfPrinterName);
             });
             timer_.start();

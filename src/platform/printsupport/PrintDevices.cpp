@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -29,21 +32,66 @@ void WithoutScheduler(Work work) {
     cupsSetServer(server.constData());
 }
 
+// The looks of Qt's at a printer still under way, and whether the program ends. Never
+// destroyed: a look given up may outlive the program's statics.
+struct Looks {
+    std::mutex mutex;
+    std::condition_variable none;
+    int underWay = 0;
+    bool ending = false;
+
+    static Looks& Of() {
+        static Looks* looks = new Looks;
+        return *looks;
+    }
+    // Counts a look in; false once the program ends.
+    bool Begin() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (ending) return false;
+        ++underWay;
+        return true;
+    }
+    void End() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            --underWay;
+        }
+        none.notify_all();
+    }
+    bool Ending() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return ending;
+    }
+    bool Settle(int ms) {
+        std::unique_lock<std::mutex> lock(mutex);
+        ending = true;
+        return none.wait_for(lock, std::chrono::milliseconds(std::max(ms, 0)),
+                             [this] { return underWay == 0; });
+    }
+};
+
 // Qt's device over a system printer, made on a thread of its own: Qt's print support looks the
 // printer up (cupsGetNamedDest, cupsGetPPD) on connections of its own, without a bound. The
-// thread may outlive the wait; what it makes then is dropped there.
+// thread may outlive the wait; what it makes then is dropped there, and it is counted among
+// the looks under way until all of Qt it used is gone, so that the program's end waits for it
+// (or does not take Qt down under it).
 struct QtLook {
     std::mutex mutex;
     bool abandoned = false;
     std::unique_ptr<QPrinter> device;
     QList<QPageSize> sizes;
 
+    // Counted in by the caller (Looks::Begin); counted out here, last.
     void Make(const QString& name, const cups::Scheduler& to) {
+        struct Out {
+            ~Out() { Looks::Of().End(); }
+        } out;
         cups::UseScheduler(to);
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         std::unique_ptr<QPrinter> made;
         QList<QPageSize> paper;
-        if (!info.isNull()) {
+        // Given up as the program ends, the look makes nothing more.
+        if (!info.isNull() && !(GivenUp() && Looks::Of().Ending())) {
             paper = info.supportedPageSizes();
             made = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         }
@@ -54,7 +102,11 @@ struct QtLook {
             return;
         }
         device = std::move(made);
-        sizes = paper;
+        sizes = std::move(paper);
+    }
+    bool GivenUp() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return abandoned;
     }
 };
 
@@ -70,20 +122,37 @@ std::unique_ptr<QPrinter> LookWithQt(const QString& name, QList<QPageSize>* size
         return true;
     }();
     (void)loaded;
+    if (!Looks::Of().Begin()) {
+        *why = cups::Named(name) + QStringLiteral("不能打印：") + cups::kGivenUp;
+        return nullptr;
+    }
     auto look = std::make_shared<QtLook>();
     const cups::Scheduler to = cups::Scheduler::OfThisThread();
     bool gaveUp = false;
     const bool ended = cups::RunAsideWithin([look, name, to] { look->Make(name, to); }, giveUp,
                                             cups::ServiceWaitMs(), cups::kQuietQuestionMs, &gaveUp);
-    const std::lock_guard<std::mutex> lock(look->mutex);
+    // What the look holds goes with this thread: a device made just as the wait ended is
+    // dropped here, not on the look's thread once it is no longer counted.
+    std::unique_ptr<QPrinter> device;
+    QList<QPageSize> paper;
+    {
+        const std::lock_guard<std::mutex> lock(look->mutex);
+        look->abandoned = !ended;
+        device = std::move(look->device);
+        paper = std::move(look->sizes);
+    }
     if (!ended) {
-        look->abandoned = true;
         *why = cups::Named(name) + QStringLiteral("不能打印：") +
                (gaveUp ? cups::kGivenUp : cups::kNoAnswer);
         return nullptr;
     }
-    if (sizes) *sizes = look->sizes;
-    return std::move(look->device);
+    if (sizes) *sizes = std::move(paper);
+    return device;
+}
+
+// Waits up to `ms` for Qt's looks still under way, and lets none begin from now on.
+bool settle(int ms) {
+    return Looks::Of().Settle(ms);
 }
 
 std::unique_ptr<QPrinter> open(const QString& name, bool pdf, QList<QPageSize>* sizes, QString* why,
@@ -150,6 +219,7 @@ const PrintDevices kDevices = {
         if (auto* printer = dynamic_cast<QPrinter*>(device)) printer->abort();
     },
     cups::SubmitPdf,
+    settle,
 };
 
 }  // namespace
