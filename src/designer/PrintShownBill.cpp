@@ -1,0 +1,42 @@
+#include "designer/PrintShownBill.h"
+
+#include <QAction>
+
+#include "common/Common.h"
+#include "designer/BillClearing.h"
+#include "filling/NewBill.h"
+#include "platform/Grid.h"
+#include "printing/PrintRequests.h"
+#include "store/FormatOperations.h"
+#include "store/MainForm.h"
+
+namespace bw {
+
+bool PrintLeavesPage() {
+    const MainForm& mf = MF();
+    return mf.mPagesAutoJump && mf.mPagesAutoJump->isChecked() &&
+           ListFormatPages(mf.CurrentFormat()).size() > 1;
+}
+
+void PrintShownBill(NextBill next) {
+    if (IsFormOpen(QStringLiteral("选择"))) return;
+    if (PrintLeavesPage() && !MayLeaveFormat()) return;
+    BillPrinted outcome;
+    outcome.printed = PrintBill(true, true, &outcome.recorded);
+    AfterBillPrint(outcome, next);
+}
+
+void AfterBillPrint(BillPrinted outcome, NextBill next) {
+    MainForm& mf = MF();
+    if (outcome.recorded && mf.MSF[2]) mf.MSF[2]->SetTag(QString());
+    if (outcome.printed && !JumpToNextPage(mf.CurrentFormat())) return;
+    if (outcome.printed &&
+        (next == NextBill::New || (mf.mClearAfterPrint && mf.mClearAfterPrint->isChecked()))) {
+        ClearBill();
+        FillNewBillValues();
+    } else if (outcome.recorded) {
+        MoveRunningNumbersOn();
+    }
+}
+
+}  // namespace bw
