@@ -5,8 +5,8 @@
 #include "designer/PrintShownBill.h"
 #include "filling/NewBill.h"
 #include "platform/Dialogs.h"
-#include "platform/Grid.h"
 #include "records/History.h"
+#include "records/HistoryGrid.h"
 #include "store/BackgroundPicture.h"
 #include "store/MainForm.h"
 
@@ -20,8 +20,7 @@ void startNextBill() {
     AutoFillDates();
     AutoNumberBoxes();
     AutoFillPsdBoxes();
-    MainForm& mf = MF();
-    if (mf.MSF[2]) mf.MSF[2]->SetTag(QString());
+    HistoryGridOutdated();
 }
 
 }  // namespace

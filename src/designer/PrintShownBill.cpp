@@ -5,8 +5,8 @@
 #include "common/Common.h"
 #include "designer/BillClearing.h"
 #include "filling/NewBill.h"
-#include "platform/Grid.h"
 #include "printing/PrintRequests.h"
+#include "records/HistoryGrid.h"
 #include "store/FormatOperations.h"
 #include "store/MainForm.h"
 
@@ -28,7 +28,7 @@ void PrintShownBill(NextBill next) {
 
 void AfterBillPrint(BillPrinted outcome, NextBill next) {
     MainForm& mf = MF();
-    if (outcome.recorded && mf.MSF[2]) mf.MSF[2]->SetTag(QString());
+    if (outcome.recorded) HistoryGridOutdated();
     if (outcome.printed && !JumpToNextPage(mf.CurrentFormat())) return;
     if (outcome.printed &&
         (next == NextBill::New || (mf.mClearAfterPrint && mf.mClearAfterPrint->isChecked()))) {

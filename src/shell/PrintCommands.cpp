@@ -3,9 +3,9 @@
 #include <QPushButton>
 
 #include "designer/PrintShownBill.h"
-#include "platform/Grid.h"
 #include "printing/Calibration.h"
 #include "printing/PrintRequests.h"
+#include "records/HistoryGrid.h"
 #include "store/MainForm.h"
 
 namespace bw {
@@ -54,7 +54,7 @@ private:
 
 void printBatch() {
     RunPrintCommand(1);
-    MF().MSF[2]->SetTag(QString());
+    HistoryGridOutdated();
 }
 
 }  // namespace

@@ -175,6 +175,17 @@ protected:
         return texts;
     }
 
+    // The newest bill the history page shows, 0 when none; then the `back` page again.
+    int newestShown(int back = 0) {
+        w_->SST->SetTab(2);
+        settle();
+        const Grid& g = *MF().MSF[2];
+        const int newest = g.Rows() > g.FixedRows() ? g.TextMatrix(g.FixedRows(), 0).toInt() : 0;
+        w_->SST->SetTab(back);
+        settle();
+        return newest;
+    }
+
     MainWindow* w_ = nullptr;
 };
 
@@ -497,16 +508,6 @@ TEST_F(ReadyFormats, WhatFollowsAPrintIsOneStepWhicheverCommandPrinted) {
         }
         ~MenuChoice() { SetMenuPopper({}); }
     } choice;
-    // The newest bill the history page shows, 0 when none.
-    const auto newestShown = [this] {
-        w_->SST->SetTab(2);
-        settle();
-        const Grid& g = *MF().MSF[2];
-        const int newest = g.Rows() > g.FixedRows() ? g.TextMatrix(g.FixedRows(), 0).toInt() : 0;
-        w_->SST->SetTab(0);
-        settle();
-        return newest;
-    };
 
     enum Command { kButton, kMenu };
     enum Outcome { kPrinted, kMaybeOut, kCancelled };
@@ -695,10 +696,12 @@ TEST_F(ReadyFormats, EachLabelOfASheetCarriesTheBillItsRecordMakesInABatch) {
         {"全称", "小写"});
     ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 6);
     const QString capitals = text("人民币(大写)"), number = text("编号");
+    EXPECT_EQ(newestShown(), 0);
     // 2 x 4 labels of the slip's own proportions, 100 x 48.4 mm.
     labelSheet("2", "4", "200", "193.6");
     const QString pdf = test::ArtifactDir() + "/label_sheet_bills.pdf";
     EXPECT_TRUE(print(-1, pdf).isEmpty());
+    EXPECT_EQ(newestShown(3), 6);  // the history page shows the labels' bills
     const auto pages = test::ReadPdf(pdf);
     ASSERT_EQ(pages.size(), 1u);
     const QImage page = test::RasterisePdf(pdf, 1, 300);
