@@ -7,8 +7,9 @@ namespace bw {
 
 // What follows a complete bill that was printed.
 enum class NextBill {
-    AsTicked,  // an empty bill with its automatic values when "打印后自动清空" is ticked;
-               // otherwise the bill stays, its running numbers moved on
+    AsTicked,  // an empty bill with its automatic values when "打印后自动清空" is ticked
+               // (on the page shown then: the first of a multi-page bill); otherwise the
+               // bill stays, its running numbers moved on
     New        // an empty bill with its automatic values in any case
 };
 
