@@ -12,15 +12,20 @@
 
 namespace bw {
 
-bool PrintLeavesPage() {
+namespace {
+
+// A bill printed now opens another page afterwards (JumpToNextPage).
+bool printLeavesPage() {
     const MainForm& mf = MF();
     return mf.mPagesAutoJump && mf.mPagesAutoJump->isChecked() &&
            ListFormatPages(mf.CurrentFormat()).size() > 1;
 }
 
+}  // namespace
+
 void PrintShownBill(NextBill next) {
     if (IsFormOpen(QStringLiteral("选择"))) return;
-    if (PrintLeavesPage() && !MayLeaveFormat()) return;
+    if (printLeavesPage() && !MayLeaveFormat()) return;
     BillPrinted outcome;
     outcome.printed = PrintBill(true, true, &outcome.recorded);
     AfterBillPrint(outcome, next);

@@ -20,15 +20,11 @@ struct BillPrinted {
 };
 
 // Nothing while the printer choice is open. A print after which another page of a
-// multi-page format opens (PrintLeavesPage) first asks what leaving the page asks
-// (MayLeaveFormat: a loaded batch, a changed layout), so that nothing is asked in the middle
-// of the print; a page the clerk keeps is not printed. Then asks for the printer, prints and
-// records the bill (PrintBill), and AfterBillPrint.
+// multi-page format opens ("多页自动跳转" ticked, the format has other pages) first asks what
+// leaving the page asks (MayLeaveFormat: a loaded batch, a changed layout), so that nothing is
+// asked in the middle of the print; a page the clerk keeps is not printed. Then asks for the
+// printer, prints and records the bill (PrintBill), and AfterBillPrint.
 void PrintShownBill(NextBill next);
-
-// True when a bill printed now opens another page afterwards: "多页自动跳转" is ticked and
-// the open format has other pages.
-bool PrintLeavesPage();
 
 // After the print of the bill shown. A recorded bill marks the history grid to be read again
 // on its next showing. A bill printed moves a multi-page format to its next page, which
