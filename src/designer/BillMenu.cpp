@@ -2,11 +2,11 @@
 
 #include "common/Database.h"
 #include "designer/BillClearing.h"
+#include "designer/PrintShownBill.h"
 #include "filling/NewBill.h"
 #include "platform/Dialogs.h"
-#include "platform/Grid.h"
-#include "printing/PrintRequests.h"
 #include "records/History.h"
+#include "records/HistoryGrid.h"
 #include "store/BackgroundPicture.h"
 #include "store/MainForm.h"
 
@@ -20,17 +20,7 @@ void startNextBill() {
     AutoFillDates();
     AutoNumberBoxes();
     AutoFillPsdBoxes();
-    MainForm& mf = MF();
-    if (mf.MSF[2]) mf.MSF[2]->SetTag(QString());
-}
-
-// After "打印并添加单据": a bill printed is followed by the next; one recorded whose paper
-// may not have come out stays, its running numbers moved on (its number is used).
-void afterPrint(bool printed, bool recorded) {
-    if (printed)
-        startNextBill();
-    else if (recorded)
-        MoveRunningNumbersOn();
+    HistoryGridOutdated();
 }
 
 }  // namespace
@@ -46,9 +36,7 @@ void mAddBills_Click() {
 }
 
 void mAddBillsAndPrint_Click() {
-    bool recorded = false;
-    const bool printed = PrintBill(true, true, &recorded);
-    afterPrint(printed, recorded);
+    PrintShownBill(NextBill::New);
 }
 
 void mAutoGetDate_Click() {

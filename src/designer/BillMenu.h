@@ -10,9 +10,10 @@ namespace bw {
 // is told (with the cause) and stays in the boxes.
 void mAddBills_Click();
 // "打印并添加单据": prints the bill asking for the printer and recording it, then starts the
-// next bill as above. When the print did not happen (choice cancelled, amount too long,
-// printer failed) the bill stays as the clerk left it and nothing further is done; a bill
-// recorded whose paper may not have come out stays too, its running numbers moved on.
+// next bill (PrintShownBill(NextBill::New)): the next page of a multi-page format, or once
+// the bill is complete an empty bill with its automatic values. When the print did not happen
+// (choice cancelled, amount too long, printer failed) the bill stays as the clerk left it; a
+// bill recorded whose paper may not have come out stays too, its running numbers moved on.
 void mAddBillsAndPrint_Click();
 // "自动生成日期": the date boxes get today's date again.
 void mAutoGetDate_Click();

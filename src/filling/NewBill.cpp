@@ -244,7 +244,8 @@ bool JumpToNextPage(const QString& format) {
         }
         target = best;
     }
-    SelectFormat(pages[target], false);
+    // Leaving the page was agreed to before the print began: nothing is asked in its middle.
+    SelectAgreedFormat(pages[target]);
     return complete;
 }
 

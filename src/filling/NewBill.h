@@ -48,6 +48,8 @@ int PageNumber(const QString& name);
 // After a printed bill: opens the next page of a multi-page format. True when the bill is
 // complete: the automatic page change is off, the format has no other page, or the last page
 // was printed (then the first page is opened again). False when a further page was opened.
+// The page is left without a question (SelectAgreedFormat): what leaving it asks (a loaded
+// batch, a changed layout) is for the caller to ask before the print (MayLeaveFormat).
 bool JumpToNextPage(const QString& format);
 
 }  // namespace bw

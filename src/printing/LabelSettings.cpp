@@ -19,6 +19,7 @@
 #include "printing/LabelPreview.h"
 #include "printing/LabelPrint.h"
 #include "printing/PrintRequests.h"
+#include "records/HistoryGrid.h"
 #include "store/MainForm.h"
 
 namespace bw {
@@ -114,6 +115,8 @@ void CB_Click(int index) {
     }
     printer.SetDocName(mf.CurrentFormat());
     QString account;
+    // The labels' bills, those that stay recorded whatever befalls the print.
+    HistoryGridOutdated();
     if (index == 14) {
         if (!PrintLabelPage(printer, mf.HS1->value(), &account)) TellJobFailed(printer, account);
         return;

@@ -256,6 +256,10 @@ void LoadHistoryGrid(Grid& grid, const QString& format, int limit) {
                 dlg::OkOnly | dlg::Exclamation);
 }
 
+void HistoryGridOutdated() {
+    if (Grid* grid = MF().MSF[2]) grid->SetTag(QString());
+}
+
 QString HistoryGridFormat(const Grid& grid) {
     return grid.property(kShownFormat).toString();
 }

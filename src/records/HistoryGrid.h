@@ -52,6 +52,10 @@ std::vector<sql::QueryPart> HistoryQueryParts(const QString& format, int limit);
 // again.
 void LoadHistoryGrid(Grid& grid, const QString& format, int limit);
 
+// After bills were recorded: the main window's history grid is read again when it is next
+// shown, whatever it showed.
+void HistoryGridOutdated();
+
 // The format whose bills the grid shows; "" before its first load.
 QString HistoryGridFormat(const Grid& grid);
 

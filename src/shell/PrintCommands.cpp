@@ -1,14 +1,11 @@
 #include "shell/PrintCommands.h"
 
-#include <QAction>
 #include <QPushButton>
 
-#include "common/Common.h"
-#include "designer/BillClearing.h"
-#include "filling/NewBill.h"
-#include "platform/Grid.h"
+#include "designer/PrintShownBill.h"
 #include "printing/Calibration.h"
 #include "printing/PrintRequests.h"
+#include "records/HistoryGrid.h"
 #include "store/MainForm.h"
 
 namespace bw {
@@ -55,37 +52,16 @@ private:
     bool batchWasEnabled_ = false;
 };
 
-// The bill shown, printed and recorded. A multi-page format printed moves on to its next
-// page, which comes with its own values. Once the bill is complete, or when it was recorded
-// without its paper perhaps coming out, its running numbers move on; a complete bill printed
-// is followed, when "打印后自动清空" is ticked, by an empty bill with its automatic values.
-void printShownBill() {
-    MainForm& mf = MF();
-    // A print asked while the printer choice is open is ignored.
-    if (IsFormOpen(QStringLiteral("选择"))) return;
-    bool recorded = false;
-    const bool printed = PrintBill(true, true, &recorded);
-    // The history grid reloads on its next showing: a bill that may not have printed is
-    // recorded too.
-    mf.MSF[2]->SetTag(QString());
-    const bool complete = !printed || JumpToNextPage(mf.CurrentFormat());
-    if (recorded && complete) MoveRunningNumbersOn();
-    if (printed && complete && mf.mClearAfterPrint->isChecked()) {
-        ClearBill();
-        FillNewBillValues();
-    }
-}
-
 void printBatch() {
     RunPrintCommand(1);
-    MF().MSF[2]->SetTag(QString());
+    HistoryGridOutdated();
 }
 
 }  // namespace
 
 void PrintButton_Click(int index) {
     const PrintButtonsHeld held;
-    if (index == 0) printShownBill();
+    if (index == 0) PrintShownBill(NextBill::AsTicked);
     if (index == 1) printBatch();
 }
 

@@ -10,12 +10,9 @@ namespace bw {
 //  36: PrintCalibrationPage.
 bool RunPrintCommand(int index);
 
-// The two print buttons (0 the bill shown, 1 the batch): both are disabled while one runs;
-// afterwards the history grid reloads on its next showing. A bill printed from button 0 moves
-// a multi-page format to its next page. A complete bill recorded (also one that may not have
-// printed) keeps its values but for its running numbers, which move on; when
-// "打印后自动清空" is ticked, a complete bill printed is followed by an empty bill with its
-// automatic values.
+// The two print buttons (0 the bill shown, 1 the batch): both are disabled while one runs.
+// Button 0 prints the bill shown and goes on as PrintShownBill(NextBill::AsTicked) says; after
+// the batch the history grid reloads on its next showing.
 void PrintButton_Click(int index);
 
 }  // namespace bw

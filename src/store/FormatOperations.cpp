@@ -135,13 +135,21 @@ void SetFormatCaption(const QString& name) {
     LoadBackgroundPicture(name);
 }
 
+bool MayLeaveFormat() {
+    // The batch is asked about first: No leaves everything as it was.
+    return MayDropBatch() && ResolveLayoutChanges();
+}
+
 void SelectFormat(const QString& name, bool force) {
     QString n = name;
     bool f = force;
     SelectFormat(n, f);
 }
 
-void SelectFormat(QString& name, bool& force) {
+namespace {
+
+// SelectFormat; `agreed` when leaving the open format needs no question.
+void selectFormat(QString& name, bool force, bool agreed) {
     MainForm& mf = MF();
     const Services& doors = Doors();
     if (name.isEmpty())
@@ -149,8 +157,8 @@ void SelectFormat(QString& name, bool& force) {
     if (name.isEmpty() || (name == mf.CurrentFormat() && !force)) return;
     const QString previous = mf.CurrentFormat();
     // The batch of the format being left may go, and its changed layout is saved or dropped,
-    // or the switch waits. The batch is asked about first: No leaves everything as it was.
-    if (name != previous && !(MayDropBatch() && ResolveLayoutChanges())) return;
+    // or the switch waits.
+    if (name != previous && !agreed && !MayLeaveFormat()) return;
     if (name != previous) {
         DropBatch();
         if (!previous.isEmpty() && !saveDefaultData(previous)) TellDefaultsNotSaved(previous);
@@ -163,6 +171,17 @@ void SelectFormat(QString& name, bool& force) {
     if (doors.filling.fillNewBillValues) doors.filling.fillNewBillValues();
     for (int i = 0; i <= 4; ++i) O2_Click(i);
     markCurrentFormatNode(previous, name);
+}
+
+}  // namespace
+
+void SelectFormat(QString& name, bool& force) {
+    selectFormat(name, force, false);
+}
+
+void SelectAgreedFormat(const QString& name) {
+    QString n = name;
+    selectFormat(n, false, true);
 }
 
 void LoadFormatIntoView(QString& name) {

@@ -40,6 +40,15 @@ void SetFormatCaption(const QString& name);
 void SelectFormat(QString& name, bool& force);
 void SelectFormat(const QString& name, bool force = false);
 
+// What SelectFormat asks before the open format is left for another: whether a loaded batch
+// may go (MayDropBatch), then whether a changed layout is saved (ResolveLayoutChanges). True
+// when the format may be left.
+bool MayLeaveFormat();
+// SelectFormat of another format, once the user has agreed to leave the open one
+// (MayLeaveFormat answered true): nothing is asked; its batch goes, and a layout change that
+// was not saved is dropped.
+void SelectAgreedFormat(const QString& name);
+
 // Builds the canvas, the box property grid and the boxes of the format from its rows.
 void LoadFormatIntoView(QString& name);
 

@@ -1,26 +1,34 @@
 // Keeping the clerk's work on the bill page: the bill-size button changes the paper size and
 // leaves every value (and the QR code drawn from one) in its box, and a changed layout (a
-// changed barcode standard too) is not lost when the window closes or another format is
-// chosen: the question saves it, drops it or stays.
+// changed barcode standard too) is not lost when the window closes, another format is chosen
+// or a print opens the next page: the question saves it, drops it or stays, and comes before
+// a print, never in its middle.
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "MainWindowFixture.h"
+#include "PrintTestSupport.h"
 #include "barcode/BarcodeStandard.h"
 #include "barcode/StrCodeStand.h"
 #include "common/Database.h"
 #include "common/Schema.h"
 #include "designer/FormSize.h"
 #include "platform/Grid.h"
+#include "platform/Printer.h"
 #include "platform/VbNumbers.h"
+#include "printing/PrintRequests.h"
+#include "printing/SelPrinter.h"
 #include "shell/Startup.h"
 #include "store/BoxAccessors.h"
 #include "store/BoxEditing.h"
 #include "store/BoxModel.h"
 #include "store/Canvas.h"
 #include "store/CheckBox.h"
+#include "store/FormatBatch.h"
 #include "store/FormatOperations.h"
 #include "store/LayoutChanges.h"
 #include "store/MainForm.h"
@@ -251,4 +259,80 @@ TEST_F(LayoutKeeping, TickedFormatOptionsAreAskedAboutAndYesKeepsThem) {
     mf.mClearAfterPrint->trigger();
     mf.mClearAfterPrint->trigger();
     EXPECT_FALSE(FormatLayoutChanged());
+}
+
+// A print after which the next page of a multi-page format opens asks first what leaving the
+// page asks (a changed layout, a loaded batch), never in the middle of the print: Cancel
+// prints nothing, No prints and drops the change, Yes saves it and prints.
+TEST_F(LayoutKeeping, APrintThatOpensTheNextPageAsksBeforeItPrintsNeverInItsMiddle) {
+    MainForm& mf = MF();
+    mf.mPagesAutoJump->setChecked(true);
+    for (QString page : {"进账单_1", "进账单_2"}) ASSERT_TRUE(SaveFormatAs(page));
+    SelectFormat("进账单_1");
+    ASSERT_EQ(mf.CurrentFormat(), "进账单_1");
+    const QString pdf = test::ArtifactDir() + "/page_left_after_print.pdf";
+    // Prints the page shown by the print button, questions answered as given; the messages
+    // shown by the time the printer choice came up (none came up: "-"), and all of them.
+    QStringList atChoice;
+    const auto print = [&](const QVariantList& replies) {
+        QFile::remove(pdf);
+        test::ScriptedAnswers answers;
+        for (const QVariant& reply : replies) answers << reply;
+        bool up = false;
+        test::InDialog([&](SelPrinter* d) {
+            if (!up) atChoice = answers.messages();
+            up = true;
+            d->COMB->setCurrentText(kPdfPrinterName);
+            d->PdfFile->setText(pdf);
+            d->COM_Click(0);
+        });
+        w_->COM_Click(0);
+        if (!up) {
+            atChoice = QStringList{"-"};
+            up = true;
+            ChoosePrinter(true);  // for the waiting act
+        }
+        return answers.messages();
+    };
+
+    moveThePayer();
+    EXPECT_EQ(print({int(dlg::Cancel)}), QStringList{kLayoutChangedQuestion});
+    EXPECT_EQ(atChoice, QStringList{"-"});
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(mf.CurrentFormat(), "进账单_1");
+    EXPECT_TRUE(FormatLayoutChanged());
+    EXPECT_EQ(historyBills(), 0);
+
+    // No: printed as shown, then the next page; the first page as it was stored.
+    EXPECT_EQ(print({int(dlg::No)}), QStringList{kLayoutChangedQuestion});
+    EXPECT_EQ(atChoice, QStringList{kLayoutChangedQuestion});
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(mf.CurrentFormat(), "进账单_2");
+    EXPECT_EQ(print({}), QStringList{});  // the last page, nothing changed: back to the first
+    EXPECT_EQ(mf.CurrentFormat(), "进账单_1");
+    EXPECT_NEAR(storedX(test::textBoxCaptioned("全称")), 28, 0.01);
+    EXPECT_FALSE(FormatLayoutChanged());
+
+    // Yes: saved before the print.
+    moveThePayer();
+    EXPECT_EQ(print({int(dlg::Yes)}), QStringList{kLayoutChangedQuestion});
+    EXPECT_EQ(atChoice, QStringList{kLayoutChangedQuestion});
+    EXPECT_EQ(mf.CurrentFormat(), "进账单_2");
+    SelectFormat("进账单_1");
+    EXPECT_NEAR(storedX(test::textBoxCaptioned("全称")), 34, 0.1);
+
+    // A loaded batch goes with the page: asked before the print too.
+    const QString csv = folder_.file("slips.csv");
+    ASSERT_TRUE(test::WriteFile(csv, "用途,小写\r\n货款一,100\r\n货款二,200\r\n"));
+    test::importSlips(w_, csv);
+    const QString dropped = BatchDropQuestion("进账单_1", 2);
+    EXPECT_EQ(print({int(dlg::No)}), QStringList{dropped});
+    EXPECT_EQ(atChoice, QStringList{"-"});
+    EXPECT_EQ(mf.CurrentFormat(), "进账单_1");
+    EXPECT_EQ(BatchRecordCount(*mf.MSF[1]), 2);
+    EXPECT_EQ(print({int(dlg::Yes)}), QStringList{dropped});
+    EXPECT_EQ(atChoice, QStringList{dropped});
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(mf.CurrentFormat(), "进账单_2");
+    EXPECT_EQ(BatchRecordCount(*mf.MSF[1]), 0);
 }

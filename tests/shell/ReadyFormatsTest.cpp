@@ -9,8 +9,12 @@
 // amount a record gives is what its bill, its label and the history carry, though the box is
 // computed from others. Bills printed one after another, nothing cleared, each take their own
 // number, the pages of a bill share theirs, and a reprint from the history keeps its own.
+// What follows a print (the next page, the bill cleared or kept, its number moved on or kept,
+// the history page) is one step whichever command printed, for every way the print ended.
 // Text that runs out of its box shows from its first line and is printed only when the
 // clerk, asked once per command, says so.
+
+#include <signal.h>
 
 #include <QClipboard>
 #include <QComboBox>
@@ -19,21 +23,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <memory>
 #include <set>
 
+#include "BreakingScheduler.h"
 #include "DecodeSupport.h"
 #include "HeldFile.h"
 #include "MainWindowFixture.h"
 #include "PrintTestSupport.h"
+#include "PrivateScheduler.h"
 #include "barcode/BarcodeStandard.h"
 #include "barcode/StrCodeStand.h"
 #include "common/Database.h"
+#include "designer/CanvasMenus.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Printer.h"
@@ -45,7 +54,9 @@
 #include "shell/TabStrip.h"
 #include "store/BoxAccessors.h"
 #include "store/BoxModel.h"
+#include "store/Canvas.h"
 #include "store/FormatOperations.h"
+#include "store/FormatTable.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
 #include "store/SampleFormats.h"
@@ -162,6 +173,17 @@ protected:
             texts << t;
         }
         return texts;
+    }
+
+    // The newest bill the history page shows, 0 when none; then the `back` page again.
+    int newestShown(int back = 0) {
+        w_->SST->SetTab(2);
+        settle();
+        const Grid& g = *MF().MSF[2];
+        const int newest = g.Rows() > g.FixedRows() ? g.TextMatrix(g.FixedRows(), 0).toInt() : 0;
+        w_->SST->SetTab(back);
+        settle();
+        return newest;
     }
 
     MainWindow* w_ = nullptr;
@@ -459,6 +481,127 @@ TEST_F(ReadyFormats, ThePagesOfABillShareItsNumberAndTheNextBillTakesTheNext) {
                            "进账单_1 " + runningNumber(2), "进账单_2 " + runningNumber(2)}));
 }
 
+// What follows a print of the bill shown, whichever command printed it (打印单据 on the
+// button, 打印并添加单据 on the canvas's bill menu), over its outcomes: printed, recorded though
+// its paper may not have come out (the print service broke off after the whole job), not
+// printed (the printer choice cancelled); "打印后自动清空" ticked or not; a bill of one page,
+// and the first and the last of two pages. The bill carries a number of the clerk's own, not
+// the next one the history gives, so that a number moved on shows.
+TEST_F(ReadyFormats, WhatFollowsAPrintIsOneStepWhicheverCommandPrinted) {
+    MainForm& mf = MF();
+    mf.mPagesAutoJump->setChecked(true);
+    for (QString page : {"进账单_1", "进账单_2"}) ASSERT_TRUE(SaveFormatAs(page));
+    // The option ticked as given on the format, and stored: no question of a changed layout.
+    const auto tick = [&mf](const QString& format, bool clear) {
+        SelectFormat(format);
+        ASSERT_EQ(mf.CurrentFormat(), format);
+        if (mf.mClearAfterPrint->isChecked() == clear) return;
+        mf.mClearAfterPrint->setChecked(clear);
+        QString name = format;
+        ASSERT_TRUE(SaveFormat(mf.BoxGrid(), name));
+    };
+    // The bill menu's item chosen on a right click of the canvas.
+    struct MenuChoice {
+        MenuChoice() {
+            SetMenuPopper(
+                [](QMenu*, const QPoint&) { Menus().item("mAddBillsAndPrint")->trigger(); });
+        }
+        ~MenuChoice() { SetMenuPopper({}); }
+    } choice;
+
+    enum Command { kButton, kMenu };
+    enum Outcome { kPrinted, kMaybeOut, kCancelled };
+    enum Number { kKept, kMovedOn, kOtherPage };
+    const struct Row {
+        const char* format;
+        Command command;
+        Outcome outcome;
+        bool clear;
+        const char* after;  // the page shown afterwards
+        bool cleared;
+        Number number;
+    } rows[] = {
+        {"银行进账单", kButton, kPrinted, false, "银行进账单", false, kMovedOn},
+        {"银行进账单", kButton, kPrinted, true, "银行进账单", true, kMovedOn},
+        {"银行进账单", kButton, kCancelled, true, "银行进账单", false, kKept},
+        {"银行进账单", kButton, kMaybeOut, true, "银行进账单", false, kMovedOn},
+        {"银行进账单", kMenu, kPrinted, false, "银行进账单", true, kMovedOn},
+        {"银行进账单", kMenu, kCancelled, false, "银行进账单", false, kKept},
+        {"银行进账单", kMenu, kMaybeOut, false, "银行进账单", false, kMovedOn},
+        {"进账单_1", kButton, kPrinted, true, "进账单_2", false, kOtherPage},
+        {"进账单_2", kButton, kPrinted, false, "进账单_1", false, kMovedOn},
+        {"进账单_2", kButton, kPrinted, true, "进账单_1", true, kMovedOn},
+        {"进账单_1", kMenu, kPrinted, false, "进账单_2", false, kOtherPage},
+        {"进账单_2", kMenu, kPrinted, false, "进账单_1", true, kMovedOn},
+        {"进账单_1", kButton, kCancelled, true, "进账单_1", false, kKept},
+        {"进账单_1", kButton, kMaybeOut, true, "进账单_1", false, kMovedOn},
+        {"进账单_1", kMenu, kMaybeOut, false, "进账单_1", false, kMovedOn},
+    };
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        // Both pages alike: the first page's tick counts once the bill is complete.
+        if (QString(row.format).contains('_'))
+            tick(row.format == QString("进账单_1") ? "进账单_2" : "进账单_1", row.clear);
+        tick(row.format, row.clear);
+        newestShown();
+        const QString number = runningNumber(100 + 10 * i);
+        type("编号", number, "用途", true);
+        type("用途", QString("第%1行").arg(i), "票据种类", true);
+        ASSERT_EQ(text("编号"), number);
+
+        test::ScriptedAnswers answers;
+        // The print service ends once it has the whole job, before it answers.
+        std::unique_ptr<test::PrivateScheduler> own;
+        std::unique_ptr<test::BreakingScheduler> proxy;
+        const QString pdf = test::ArtifactDir() + QString("/after_print_%1.pdf").arg(i);
+        if (row.outcome == kPrinted) {
+            test::ChoosePdf(pdf);
+        } else if (row.outcome == kCancelled) {
+            test::InDialog([](SelPrinter* d) { d->COM_Click(1); });
+        } else {
+            own = std::make_unique<test::PrivateScheduler>();
+            ASSERT_EQ(own->Error(), "");
+            proxy = std::make_unique<test::BreakingScheduler>(
+                own->Socket(), test::BreakingScheduler::At::Finish, [&own] {
+                    own->Signal(SIGKILL);
+                    own->WaitForEnd(10'000);
+                });
+            test::InDialog([queue = own->Queue()](SelPrinter* d) {
+                d->COMB->setCurrentText(queue);
+                d->COM_Click(0);
+            });
+        }
+        if (row.command == kButton)
+            w_->COM_Click(0);
+        else
+            QTest::mouseClick(mf.PG, Qt::RightButton, {}, QPoint(2, 2));
+        settle();
+        proxy.reset();
+        if (row.outcome == kMaybeOut) {
+            EXPECT_EQ(answers.messages().size(), 1);
+            EXPECT_TRUE(answers.lastMessage().contains("可能没有打印出来"))
+                << answers.lastMessage().toStdString();
+        } else {
+            EXPECT_EQ(answers.messages(), QStringList{});
+        }
+        EXPECT_EQ(QFileInfo::exists(pdf), row.outcome == kPrinted);
+
+        EXPECT_EQ(mf.CurrentFormat(), QString(row.after));
+        if (row.number != kOtherPage) {
+            EXPECT_EQ(text("用途").isEmpty(), row.cleared);
+        }
+        if (row.number == kKept) {
+            EXPECT_EQ(text("编号"), number);
+        }
+        if (row.number == kMovedOn) {
+            EXPECT_NE(text("编号"), number);
+            EXPECT_FALSE(recorded("编号").contains(text("编号"))) << text("编号").toStdString();
+        }
+        EXPECT_EQ(newestShown(), bills());
+    }
+}
+
 TEST_F(ReadyFormats, ABillGoesToThePrinterOnlyWhenItsRecordCanBeWritten) {
     if (!test::HeldFile::Available()) GTEST_SKIP() << "no sqlite3 command-line tool";
     importBatch("用途,小写\r\n货款一,100\r\n货款二,200\r\n");
@@ -554,10 +697,12 @@ TEST_F(ReadyFormats, EachLabelOfASheetCarriesTheBillItsRecordMakesInABatch) {
         {"全称", "小写"});
     ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 6);
     const QString capitals = text("人民币(大写)"), number = text("编号");
+    EXPECT_EQ(newestShown(), 0);
     // 2 x 4 labels of the slip's own proportions, 100 x 48.4 mm.
     labelSheet("2", "4", "200", "193.6");
     const QString pdf = test::ArtifactDir() + "/label_sheet_bills.pdf";
     EXPECT_TRUE(print(-1, pdf).isEmpty());
+    EXPECT_EQ(newestShown(3), 6);  // the history page shows the labels' bills
     const auto pages = test::ReadPdf(pdf);
     ASSERT_EQ(pages.size(), 1u);
     const QImage page = test::RasterisePdf(pdf, 1, 300);
