@@ -197,7 +197,9 @@ TEST_F(XDisplay, DatesTypedIntoTheStatisticsWindowAreTaken) {
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(hasKeyboard(a));
     // The clerk clicks into the year and types the date over the one shown, with or without
-    // its dashes.
+    // its dashes (over a day that every month has: a year or a month typed under a 31st that
+    // it does not have is refused).
+    a->DTP[1]->setDate(QDate(2026, 1, 15));
     const struct {
         QDateEdit* field;
         const char* keys;
