@@ -122,9 +122,7 @@ private:
         typed_.clear();
         field_->setDate(before_);
         field_->setSelectedSection(part);
-        dlg::MsgBox(
-            QStringLiteral("没有%1年%2月%3日这个日期，请重新输入！").arg(year).arg(month).arg(day),
-            dlg::OkOnly | dlg::Exclamation);
+        dlg::MsgBox(NoSuchDateMessage(year, month, day), dlg::OkOnly | dlg::Exclamation);
         if (field_->currentSection() == part) field_->setSelectedSection(part);
     }
 
@@ -140,6 +138,10 @@ private:
 };
 
 }  // namespace
+
+QString NoSuchDateMessage(int year, int month, int day) {
+    return QStringLiteral("没有%1年%2月%3日这个日期，请重新输入！").arg(year).arg(month).arg(day);
+}
 
 void TypeDatesAsInAPicker(QDateTimeEdit* field) {
     if (!field) return;

@@ -8,11 +8,17 @@
 // also a year or a month typed under a day it does not have (2025 over 29 February 2024),
 // which Qt's field would move to the month's last day.
 
+#include <QString>
+
 class QDateTimeEdit;
 
 namespace bw {
 
 // Gives the field the date picker's typing; it keeps it for its life.
 void TypeDatesAsInAPicker(QDateTimeEdit* field);
+
+// What the clerk is told of a date typed that does not exist, wherever it is typed:
+// "没有2026年2月30日这个日期，请重新输入！".
+QString NoSuchDateMessage(int year, int month, int day);
 
 }  // namespace bw
