@@ -37,6 +37,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Printer.h"
+#include "printing/LabelPreview.h"
 #include "printing/SelPrinter.h"
 #include "records/BatchRows.h"
 #include "records/History.h"
@@ -664,8 +665,14 @@ TEST_F(ReadyFormats, NoRunningNumberReachesThePaperTwiceThroughALabelSheetAndABi
     ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 24);
     // 3 x 8 labels on one A4 sheet.
     labelSheet("3", "8", "200", "270");
+    const QImage before = MF().PTag->Image().copy();
     const QString labels = test::ArtifactDir() + "/numbered_labels.pdf";
     EXPECT_TRUE(print(-1, labels).isEmpty());
+    // Once printed, the preview shows the numbers that follow, as drawn afresh.
+    const QImage after = MF().PTag->Image().copy();
+    EXPECT_TRUE(after != before) << "the preview still shows the numbers printed";
+    RedrawLabelPreview();
+    EXPECT_TRUE(MF().PTag->Image() == after);
     const QString bill = test::ArtifactDir() + "/bill_after_labels.pdf";
     EXPECT_TRUE(print(0, bill).isEmpty());
 
