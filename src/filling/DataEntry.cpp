@@ -1,5 +1,6 @@
 #include "filling/DataEntry.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -85,9 +86,14 @@ bool refuseNoSuchDate(TextBox* box) {
     if (!holdsWholeDate(KindOfCash(Fix(BoxDataType(box))))) return false;
     const auto day = NoSuchDate(box->Text(), TheProgramContext().Now().date());
     if (!day) return false;
+    // Where the keyboard is going: a button pressed to leave the box takes the press only
+    // once the message is closed, and the release never comes.
+    const QPointer<QAbstractButton> pressed =
+        qobject_cast<QAbstractButton*>(QApplication::focusWidget());
     dlg::MsgBox(NoSuchDateMessage(day->year, day->month, day->day), dlg::OkOnly | dlg::Exclamation);
-    // Once the focus has gone where it was going.
-    QTimer::singleShot(0, box, [box] {
+    // Once the focus has gone where it was going; the button pressed does nothing.
+    QTimer::singleShot(0, box, [box, pressed] {
+        if (pressed) pressed->setDown(false);
         QTextEdit* editor = box->Editor();
         editor->setFocus(Qt::OtherFocusReason);
         editor->selectAll();
