@@ -65,10 +65,6 @@ bool allCapitals(const QString& s) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // A text in one of the shapes of a date that ReadDateText reads: its year, month and day as
 // written (the day need not exist) and its time of day, if any (midnight when none).
 struct WrittenDate {
