@@ -43,9 +43,19 @@ QString LinkText(double v) {
     return NumText(v == 0 ? 0.0 : v);
 }
 
-// The value of a link list's chosen entry: the record ID before "｜".
+// The value of a link list's chosen entry: the record ID it holds (the entry of a box not
+// saved yet names no ID).
 double ChosenId(const QComboBox* list) {
-    return Val(list->currentText());
+    const QVariant id = list->currentData();
+    return id.isValid() ? id.toDouble() : Val(list->currentText());
+}
+
+// How the link lists name a box of `kind` with box index `index`: its caption, or
+// "第n个文本框" ("第n个图像框") without one.
+QString LinkedBoxName(const QString& caption, int kind, int index) {
+    if (!caption.isEmpty()) return caption;
+    return QStringLiteral("第") + QString::number(index % 1000) +
+           (kind == kPictureBox ? QStringLiteral("个图像框") : QStringLiteral("个文本框"));
 }
 
 // A link list fills itself again as it opens, so that it offers the boxes of the format as
@@ -68,10 +78,9 @@ private:
 
 }  // namespace
 
-QString RelatedBoxEntry(double id, const QString& caption) {
-    return (id < 0 ? QStringLiteral("-") : QString()) +
-           QString::number(CLng64(std::fabs(id))).rightJustified(6, u'0') + QStringLiteral("｜") +
-           caption;
+QString RelatedBoxEntry(double id, const QString& name) {
+    if (id < 0) return name;
+    return QString::number(CLng64(id)).rightJustified(6, u'0') + QStringLiteral("｜") + name;
 }
 
 EditCtl::EditCtl(QWidget* parent) : PropertyDialog(kTextBox, parent) {
@@ -292,7 +301,7 @@ void EditCtl::FillRelatedBoxList(double link, QComboBox* list) {
     const double own = std::fabs(CellNumber(grid, row, col::ID));
     const double wanted = std::fabs(Fix(link));
     list->clear();
-    list->addItem(kNoLink);
+    list->addItem(kNoLink, 0.0);
     list->setCurrentIndex(0);
     // Every other box of the format as it stands, saved or added since.
     for (const int kind : {kTextBox, kPictureBox}) {
@@ -300,7 +309,9 @@ void EditCtl::FillRelatedBoxList(double link, QComboBox* list) {
             if (CellNumber(grid, r, col::Clas) != kind) continue;
             const double id = Fix(CellNumber(grid, r, col::ID));
             if (id == 0 || std::fabs(id) == own) continue;
-            list->addItem(RelatedBoxEntry(id, grid.TextMatrix(r, col::LBL)));
+            const QString name =
+                LinkedBoxName(grid.TextMatrix(r, col::LBL), kind, BoxIndexOfRow(r));
+            list->addItem(RelatedBoxEntry(id, name), id);
             if (std::fabs(id) == wanted) list->setCurrentIndex(list->count() - 1);
         }
     }

@@ -59,7 +59,8 @@ private:
 };
 
 // The entry of a box in the link lists: its record ID with at least six digits, "｜" and its
-// caption.
-QString RelatedBoxEntry(double id, const QString& caption);
+// name (its caption, or "第n个文本框" / "第n个图像框" without one); a box not saved yet, whose
+// ID is only provisional (below 0), by its name alone.
+QString RelatedBoxEntry(double id, const QString& name);
 
 }  // namespace bw

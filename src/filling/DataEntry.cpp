@@ -1,5 +1,6 @@
 #include "filling/DataEntry.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -20,7 +21,11 @@
 #include "common/Database.h"
 #include "filling/AutoCalculate.h"
 #include "filling/BoxConversion.h"
+#include "filling/Dates.h"
 #include "filling/Links.h"
+#include "filling/ProgramContext.h"
+#include "platform/DateTyping.h"
+#include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/SqlText.h"
 #include "platform/VbNumbers.h"
@@ -57,6 +62,43 @@ TextBox* textBoxByIndex(int index) {
     const auto& tt = MF().TT;
     if (index < 1 || index > int(tt.size())) return nullptr;
     return tt[index - 1];
+}
+
+// The data types whose boxes hold a whole date, which a text that is no date leaves empty.
+bool holdsWholeDate(DataKind kind) {
+    switch (kind) {
+        case DataKind::DateFull:
+        case DataKind::DateDashed:
+        case DataKind::MonthDay:
+        case DataKind::MonthDayDashed:
+        case DataKind::CustomDate:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A box of a whole date that the clerk leaves holding a day that does not exist
+// ("2026-02-30"): the clerk is told, and the box, its text kept, takes the keyboard back with
+// the text chosen whole to be typed again; the conversion, which would empty it, does not
+// run. True when so.
+bool refuseNoSuchDate(TextBox* box) {
+    if (!holdsWholeDate(KindOfCash(Fix(BoxDataType(box))))) return false;
+    const auto day = NoSuchDate(box->Text(), TheProgramContext().Now().date());
+    if (!day) return false;
+    // Where the keyboard is going: a button pressed to leave the box takes the press only
+    // once the message is closed, and the release never comes.
+    const QPointer<QAbstractButton> pressed =
+        qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    dlg::MsgBox(NoSuchDateMessage(day->year, day->month, day->day), dlg::OkOnly | dlg::Exclamation);
+    // Once the focus has gone where it was going; the button pressed does nothing.
+    QTimer::singleShot(0, box, [box, pressed] {
+        if (pressed) pressed->setDown(false);
+        QTextEdit* editor = box->Editor();
+        editor->setFocus(Qt::OtherFocusReason);
+        editor->selectAll();
+    });
+    return true;
 }
 
 // Key, mouse and focus events of the canvas boxes, handed to the handlers above.
@@ -103,7 +145,7 @@ protected:
                     const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
                     // A pop-up menu or another window borrows the focus: the box is not left.
                     if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason &&
-                        why != Qt::MenuBarFocusReason)
+                        why != Qt::MenuBarFocusReason && !refuseNoSuchDate(box))
                         TT_LostFocus(box);
                 }
                 break;

@@ -63,7 +63,10 @@ void TT_LostFocus(TextBox* box, const GivenBoxes& given);
 
 // Gives a box loaded on the canvas its data-entry handlers: keys, clicks and focus of text
 // boxes (focus loss converts only on a real focus change, not when a pop-up menu or another
-// window takes the focus), the single-choice ring of check boxes.
+// window takes the focus; a box of a whole date left holding a day that does not exist,
+// "2026-02-30", is not converted, which would empty it: the clerk is told
+// "没有2026年2月30日这个日期，请重新输入！" and the box takes the keyboard back, its text kept
+// and chosen whole), the single-choice ring of check boxes.
 void AttachBoxEvents(BoxControl* box);
 
 }  // namespace bw

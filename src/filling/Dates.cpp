@@ -65,9 +65,14 @@ bool allCapitals(const QString& s) {
     return true;
 }
 
-}  // namespace
+// A text in one of the shapes of a date that ReadDateText reads: its year, month and day as
+// written (the day need not exist) and its time of day, if any (midnight when none).
+struct WrittenDate {
+    int year = 0, month = 0, day = 0;
+    QTime time;
+};
 
-std::optional<QDateTime> ReadDateText(const QString& text, const QDate& today) {
+std::optional<WrittenDate> readWrittenDate(const QString& text, const QDate& today) {
     QString t = text.trimmed();
     t.replace(u'年', u'-').replace(u'月', u'-').remove(u'日');
     QString datePart = t, timePart;
@@ -88,37 +93,51 @@ std::optional<QDateTime> ReadDateText(const QString& text, const QDate& today) {
     for (const QString& x : f)
         if (!allDigits(x)) return std::nullopt;
 
-    int y, m, d;
+    WrittenDate w;
     if (f.size() == 3) {
         if (f[0].size() == 4) {
-            y = f[0].toInt();
+            w.year = f[0].toInt();
         } else if (f[0].size() <= 2) {
             int yy = f[0].toInt();
-            y = yy < 30 ? 2000 + yy : 1900 + yy;
+            w.year = yy < 30 ? 2000 + yy : 1900 + yy;
         } else {
             return std::nullopt;
         }
-        m = f[1].toInt();
-        d = f[2].toInt();
+        w.month = f[1].toInt();
+        w.day = f[2].toInt();
     } else if (f.size() == 2 && f[0].size() <= 2 && !datePart.contains(u'.')) {
         // "12.5" is an amount, not the fifth of December.
-        y = today.year();
-        m = f[0].toInt();
-        d = f[1].toInt();
+        w.year = today.year();
+        w.month = f[0].toInt();
+        w.day = f[1].toInt();
     } else {
         return std::nullopt;
     }
     if (f[1].size() > 2 || f.back().size() > 2) return std::nullopt;
-    QDate date(y, m, d);
-    if (!date.isValid()) return std::nullopt;
 
-    QTime time(0, 0);
+    w.time = QTime(0, 0);
     if (!timePart.isEmpty()) {
         auto tm = readTime(timePart);
         if (!tm) return std::nullopt;
-        time = *tm;
+        w.time = *tm;
     }
-    return QDateTime(date, time);
+    return w;
+}
+
+}  // namespace
+
+std::optional<QDateTime> ReadDateText(const QString& text, const QDate& today) {
+    const auto w = readWrittenDate(text, today);
+    if (!w) return std::nullopt;
+    const QDate date(w->year, w->month, w->day);
+    if (!date.isValid()) return std::nullopt;
+    return QDateTime(date, w->time);
+}
+
+std::optional<DateParts> NoSuchDate(const QString& text, const QDate& today) {
+    const auto w = readWrittenDate(text, today);
+    if (!w || QDate(w->year, w->month, w->day).isValid()) return std::nullopt;
+    return DateParts{w->year, w->month, w->day};
 }
 
 QString FormatDatePattern(const QDateTime& when, const QString& pattern, bool* ok) {

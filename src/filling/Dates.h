@@ -16,6 +16,14 @@ enum DatePart : int { DateYear = 0, DateMonth = 1, DateDay = 2 };
 // nullopt for a text that is no date.
 std::optional<QDateTime> ReadDateText(const QString& text, const QDate& today);
 
+// The year, month and day of a text written as ReadDateText reads a date, when there is no
+// such day ("2026-02-30", "2026-13-01", "2月30日"); nullopt for a date that exists and for a
+// text that is no date at all.
+struct DateParts {
+    int year = 0, month = 0, day = 0;
+};
+std::optional<DateParts> NoSuchDate(const QString& text, const QDate& today);
+
 // Writes a date and time in a pattern: yyyy, yy, m or mm (month), d or dd, h or hh, n or nn
 // (minute; m or mm right after an hour or before a second are the minute as well), s or ss,
 // letters case-insensitive, text in double quotes and every other character as it stands.

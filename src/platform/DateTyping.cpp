@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <array>
 
 #include "platform/Dialogs.h"
 
@@ -55,10 +56,12 @@ private:
     }
 
     // A digit typed into the year, month or day, handed to the field here: when the field
-    // refuses it, or shows the part otherwise than typed (a 29 February of a common year as
-    // the 28th, a 30 February as the 3rd), the date typed does not exist. The field then
-    // goes back to the date it showed before the part was typed, the part chosen whole for
-    // the digits typed next, and the clerk is told. True: the key is dealt with.
+    // refuses it, shows the part otherwise than typed (a 29 February of a common year as
+    // the 28th, a 30 February as the 3rd), or takes a date whose other parts are not those
+    // it showed (the year 2025 typed over 29 February 2024 as the 28th, the month 2 typed
+    // over 31 January as the 28th), the date typed does not exist. The field then goes back
+    // to the date it showed before the part was typed, the part chosen whole for the digits
+    // typed next, and the clerk is told. True: the key is dealt with.
     bool typeDigit(QKeyEvent* e) {
         const QString text = e->text();
         if (text.size() != 1 || !text[0].isDigit()) return false;
@@ -86,9 +89,11 @@ private:
         const int width = part == QDateTimeEdit::YearSection ? 4 : 2;
         if (typed_.size() > width) return true;
         const int value = typed_.toInt();
+        const QDate taken = field_->date();
         if (field_->sectionText(part).toInt() != value ||
-            (typed_.size() == width && partOf(field_->date(), part) != value))
-            refuse(part, shown);
+            (typed_.size() == width && partOf(taken, part) != value) ||
+            (taken != shown && taken != typedDate(part, value)))
+            refuse(part);
         return true;
     }
 
@@ -98,19 +103,26 @@ private:
                                                      : date.day();
     }
 
+    // The date the field showed before the part was typed with `value` in the part, as year,
+    // month and day (the date itself is invalid when there is no such day).
+    std::array<int, 3> typedParts(QDateTimeEdit::Section part, int value) const {
+        return {part == QDateTimeEdit::YearSection ? value : before_.year(),
+                part == QDateTimeEdit::MonthSection ? value : before_.month(),
+                part == QDateTimeEdit::DaySection ? value : before_.day()};
+    }
+    QDate typedDate(QDateTimeEdit::Section part, int value) const {
+        const auto [year, month, day] = typedParts(part, value);
+        return QDate(year, month, day);
+    }
+
     // The date typed into `part` does not exist: the field shows what it showed before the
     // part was typed, with the part chosen, and the clerk is told which date that was.
-    void refuse(QDateTimeEdit::Section part, const QDate& shown) {
-        const int value = typed_.toInt();
-        const int year = part == QDateTimeEdit::YearSection ? value : shown.year();
-        const int month = part == QDateTimeEdit::MonthSection ? value : shown.month();
-        const int day = part == QDateTimeEdit::DaySection ? value : shown.day();
+    void refuse(QDateTimeEdit::Section part) {
+        const auto [year, month, day] = typedParts(part, typed_.toInt());
         typed_.clear();
         field_->setDate(before_);
         field_->setSelectedSection(part);
-        dlg::MsgBox(
-            QStringLiteral("没有%1年%2月%3日这个日期，请重新输入！").arg(year).arg(month).arg(day),
-            dlg::OkOnly | dlg::Exclamation);
+        dlg::MsgBox(NoSuchDateMessage(year, month, day), dlg::OkOnly | dlg::Exclamation);
         if (field_->currentSection() == part) field_->setSelectedSection(part);
     }
 
@@ -126,6 +138,10 @@ private:
 };
 
 }  // namespace
+
+QString NoSuchDateMessage(int year, int month, int day) {
+    return QStringLiteral("没有%1年%2月%3日这个日期，请重新输入！").arg(year).arg(month).arg(day);
+}
 
 void TypeDatesAsInAPicker(QDateTimeEdit* field) {
     if (!field) return;

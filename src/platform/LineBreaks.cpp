@@ -15,12 +15,19 @@ bool IsWordEnd(QChar c) {
     return c == u'.' || c == u',' || c == u';';
 }
 
-// Whether a UTF-16 unit may belong to a character of more than one unit: a surrogate, a
-// mark (combining marks, variation selectors), a joiner, or a Hangul vowel or final jamo.
-bool MayJoin(QChar c) {
+// Whether a UTF-16 unit is a character of its own whatever stands beside it, when every
+// unit beside it is such a one too: ASCII and Latin-1 (CR aside, which joins a following
+// LF), general punctuation, the CJK symbols, kana, ideographs and full-width forms, and the
+// Hangul syllables (which join only a jamo). Every other unit (a surrogate, a mark, a
+// joiner, a prepended sign, a jamo, a Thai or Lao vowel that joins the one before it) sends
+// the text to the boundary finder.
+bool StandsAlone(QChar c) {
     const char16_t u = c.unicode();
-    return c.isSurrogate() || c.isMark() || u == 0x200D || (u >= 0x1160 && u <= 0x11FF) ||
-           (u >= 0xD7B0 && u <= 0xD7FF);
+    if (u < 0x0300) return u != u'\r';
+    return (u >= 0x2010 && u <= 0x205F) || (u >= 0x3000 && u <= 0x3029) ||
+           (u >= 0x3030 && u <= 0x3098) || (u >= 0x309B && u <= 0x30FF) ||
+           (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+           (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xFF01 && u <= 0xFF9D);
 }
 
 // Where the characters of a text end. Most texts have one UTF-16 unit per character, and
@@ -28,13 +35,7 @@ bool MayJoin(QChar c) {
 class CharacterEnds {
 public:
     explicit CharacterEnds(const QString& text) {
-        bool joins = false;
-        for (QChar c : text)
-            if (MayJoin(c)) {
-                joins = true;
-                break;
-            }
-        if (!joins) return;
+        if (std::all_of(text.begin(), text.end(), StandsAlone)) return;
         ends_.assign(text.size(), 0);
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
         qsizetype start = 0;

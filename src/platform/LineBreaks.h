@@ -10,7 +10,8 @@
 // whole on a line of its own. Characters stand `spacing` apart beyond their own widths.
 // A character is what a reader takes for one (a grapheme cluster): one outside the BMP with
 // both its UTF-16 halves, a letter with its combining marks and variation selectors, emoji
-// joined into one; nothing breaks, measures or prints half of one.
+// joined into one, a sign written before its number, Hangul jamo joined into a syllable, a
+// Thai vowel with the letter before it; nothing breaks, measures or prints part of one.
 
 #include <QFont>
 #include <QString>

@@ -15,6 +15,7 @@
 #include "printing/BillRefusal.h"
 #include "printing/HandOverProgress.h"
 #include "printing/LabelCells.h"
+#include "printing/LabelPreview.h"
 #include "printing/RecordedPrint.h"
 #include "printing/TextOverflow.h"
 #include "records/BatchRows.h"
@@ -131,6 +132,8 @@ public:
     ~LabelRecords() {
         if (pages_.empty()) return;
         for (TextBox* box : UnfilledRunningNumberBoxes(*MF().MSF[1])) NextRunningNumber(box);
+        // The preview shows the labels' next numbers, not those just printed.
+        RedrawLabelPreview();
     }
     LabelRecords(const LabelRecords&) = delete;
     LabelRecords& operator=(const LabelRecords&) = delete;

@@ -25,7 +25,8 @@ class Printer;
 // Labels whose running numbers the records do not fill (UnfilledRunningNumberBoxes) take them
 // as bills do: each page's labels are recorded in the history before its first copy is
 // drawn, and taken back when no copy of the page went out; once some stay recorded, the bill
-// shown takes the next number. When the history cannot take a page's labels, that page and
+// shown takes the next number and the preview shows the labels with the numbers that follow
+// (RedrawLabelPreview). When the history cannot take a page's labels, that page and
 // those after it are not printed, the clerk is told why and what went out before, and true
 // is given. Before anything is printed, a label text that runs past the bottom of its
 // box is asked about once for the command (OverflowQuestion); 否 prints nothing and gives

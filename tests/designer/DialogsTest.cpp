@@ -198,11 +198,15 @@ TEST_F(Dialogs, LinkListsNameEveryOtherStoredBoxByItsWholeRecordId) {
     setCell(big, col::ID, "1234567");
     setCell(big, col::LBL, "大");
     setCell(edited, col::RCtl1, "-1234567");
+    BoxControl* bare = add(kTextBox, 10, 50);  // without a caption: named by its place
+    setCell(bare, col::ID, "8");
 
     auto* d = open<EditCtl>(edited);
     QStringList entries;
     for (int i = 0; i < d->CSUM->count(); ++i) entries << d->CSUM->itemText(i);
-    EXPECT_EQ(entries, (QStringList{"000000｜没有相关联输入框", "1234567｜大", "000005｜图"}));
+    EXPECT_EQ(entries,
+              (QStringList{"000000｜没有相关联输入框", "1234567｜大",
+                           QString("000008｜第%1个文本框").arg(bare->Index()), "000005｜图"}));
     EXPECT_EQ(d->RCtl[1]->currentText(), "1234567｜大");
     EXPECT_TRUE(d->Op2[3]->isChecked());
     EXPECT_FALSE(d->Op1[0]->isEnabled());  // CSUM points at nothing
@@ -229,7 +233,10 @@ TEST_F(Dialogs, LinkListsOfferTheBoxesAddedSinceTheSaveAndTheirLinksHoldOnceSave
     setCell(added, col::LBL, "收款人");
     const double provisional = Val(cell(added, col::ID));
     ASSERT_LT(provisional, 0);
-    const QString entry = RelatedBoxEntry(provisional, "收款人");
+    BoxControl* unnamed = add(kTextBox, 10, 90);
+    // A box not saved yet is named by its caption, or by its place without one: never by its
+    // provisional ID.
+    const QString entry = "收款人";
     auto listed = [](QComboBox* list) {
         QStringList entries;
         for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
@@ -238,7 +245,9 @@ TEST_F(Dialogs, LinkListsOfferTheBoxesAddedSinceTheSaveAndTheirLinksHoldOnceSave
 
     // Linked by the same value, and multiplied in negated.
     auto* d = open<EditCtl>(edited);
-    EXPECT_TRUE(listed(d->RCtl[0]).contains(entry)) << listed(d->RCtl[0]).join(' ').toStdString();
+    EXPECT_EQ(listed(d->RCtl[0]).mid(2),
+              (QStringList{entry, QString("第%1个文本框").arg(unnamed->Index())}));
+    EXPECT_TRUE(listed(d->RCtl[0]).value(1).endsWith("｜付款人"));
     choose(d->RCtl[0], entry);
     click(d->Op2[0]);
     choose(d->CSUM, entry);

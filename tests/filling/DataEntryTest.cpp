@@ -111,6 +111,44 @@ TEST_F(DataEntryTest, LeavingConvertsOnlyOnARealFocusChange) {
     EXPECT_EQ(b->Text(), "abc12元");
 }
 
+TEST_F(DataEntryTest, ADayThatDoesNotExistIsRefusedWhereItIsTypedNotEmptied) {
+    addFormat("日期");
+    const QString year = QString::number(QDate::currentDate().year());
+    const struct {
+        double type;
+        const char* typed;
+        QString kept;  // the box's text once left
+        QString told;  // "" nothing
+    } cases[] = {
+        {111, "2026-02-30", "2026-02-30", "没有2026年2月30日这个日期，请重新输入！"},
+        {110, "2026-13-01", "2026-13-01", "没有2026年13月1日这个日期，请重新输入！"},
+        {112, "2月30日", "2月30日", "没有" + year + "年2月30日这个日期，请重新输入！"},
+        {119, "2025-02-29", "2025-02-29", "没有2025年2月29日这个日期，请重新输入！"},
+        {111, "2024-2-29", "2024-02-29", ""},
+        {113, "12-31", "12-31", ""},
+        {111, "不是日期", "", ""},  // a text that is no date at all is cleared, as ever
+        {0, "2026-02-30", "2026-02-30", ""},
+    };
+    for (const auto& c : cases) addBox("日期", {"框", c.type});
+    show("日期");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        TextBox* b = MF().TT[i];
+        b->SetText(QString::fromUtf8(c.typed));
+        test::ScriptedAnswers answers;
+        leave(b);
+        EXPECT_EQ(b->Text(), c.kept) << c.typed;
+        EXPECT_EQ(answers.messages(), c.told.isEmpty() ? QStringList{} : QStringList{c.told})
+            << c.typed;
+        // The box takes the keyboard back with its text chosen, to be typed again.
+        QCoreApplication::processEvents();
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(b->SelectedText(), c.kept) << c.typed;
+            EXPECT_EQ(b->window()->focusWidget(), b->Editor()) << c.typed;
+        }
+    }
+}
+
 TEST_F(DataEntryTest, FocusColoursChainsAndSumSources) {
     addFormat("颜色");
     const qint64 a = addBox("颜色", {"A"});

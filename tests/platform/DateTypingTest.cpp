@@ -53,22 +53,29 @@ TEST(DateTyping, AClickChoosesThePartUnderItAndTheTypedDigitsReplaceIt) {
 TEST(DateTyping, ADateThatDoesNotExistIsRefusedAndThePartChosenAgain) {
     PickerField f;
     const struct {
+        QDate from;  // the field's date before the keys
+        int at;      // the character clicked: 1 the year, 6 the month
         const char* keys;
         QDate kept;  // the field's date once refused
         const char* told;
     } cases[] = {
+        // A year or a month typed under a day it does not have: the day is not moved to the
+        // month's last.
+        {{2024, 2, 29}, 1, "2025", {2024, 2, 29}, "没有2025年2月29日这个日期，请重新输入！"},
+        {{2025, 1, 31}, 6, "02", {2025, 1, 31}, "没有2025年2月31日这个日期，请重新输入！"},
+        {{2025, 3, 31}, 6, "4", {2025, 3, 31}, "没有2025年4月31日这个日期，请重新输入！"},
         // The 30th typed into February: not the 3rd.
-        {"2026-02-30", QDate(2026, 2, 1), "没有2026年2月30日这个日期，请重新输入！"},
+        {{2026, 1, 1}, 1, "2026-02-30", {2026, 2, 1}, "没有2026年2月30日这个日期，请重新输入！"},
         // The 29th of a common year: not the 28th.
-        {"2026-02-29", QDate(2026, 2, 1), "没有2026年2月29日这个日期，请重新输入！"},
-        {"2025-04-31", QDate(2025, 4, 1), "没有2025年4月31日这个日期，请重新输入！"},
-        {"2025-13", QDate(2025, 1, 1), "没有2025年13月1日这个日期，请重新输入！"},
-        {"2025-00", QDate(2025, 1, 1), "没有2025年0月1日这个日期，请重新输入！"},
+        {{2026, 1, 1}, 1, "2026-02-29", {2026, 2, 1}, "没有2026年2月29日这个日期，请重新输入！"},
+        {{2026, 1, 1}, 1, "2025-04-31", {2025, 4, 1}, "没有2025年4月31日这个日期，请重新输入！"},
+        {{2026, 1, 1}, 1, "2025-13", {2025, 1, 1}, "没有2025年13月1日这个日期，请重新输入！"},
+        {{2026, 1, 1}, 1, "2025-00", {2025, 1, 1}, "没有2025年0月1日这个日期，请重新输入！"},
     };
     for (const auto& c : cases) {
-        f.field.setDate(QDate(2026, 1, 1));
+        f.field.setDate(c.from);
         test::ScriptedAnswers answers;
-        EXPECT_EQ(f.type(1, c.keys), c.kept) << c.keys;
+        EXPECT_EQ(f.type(c.at, c.keys), c.kept) << c.keys;
         EXPECT_EQ(answers.messages(), QStringList{QString::fromUtf8(c.told)}) << c.keys;
         // The part refused is chosen whole: the digits typed next replace it.
         EXPECT_EQ(f.line->selectedText(), f.field.sectionText(f.field.currentSection()));
@@ -77,10 +84,11 @@ TEST(DateTyping, ADateThatDoesNotExistIsRefusedAndThePartChosenAgain) {
     QTest::keyClicks(&f.field, "11");
     EXPECT_EQ(f.field.date(), QDate(2025, 11, 1));
     // Dates that exist go in without a word, the 29th of a leap year among them.
-    EXPECT_EQ(f.type(1, "2024-02-29"), QDate(2024, 2, 29));
     EXPECT_EQ(f.type(1, "2026-02-3"), QDate(2026, 2, 3));
     EXPECT_EQ(f.type(9, "05"), QDate(2026, 2, 5));
     EXPECT_EQ(f.type(9, "5"), QDate(2026, 2, 5));  // the text shown as it was
     EXPECT_EQ(f.type(6, "12"), QDate(2026, 12, 5));
+    EXPECT_EQ(f.type(1, "2024-02-29"), QDate(2024, 2, 29));
+    EXPECT_EQ(f.type(1, "2028"), QDate(2028, 2, 29));
     EXPECT_EQ(answers.messages(), QStringList{});
 }

@@ -6,7 +6,9 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QTextBoundaryFinder>
 
 #include "platform/LineBreaks.h"
 #include "platform/PaperMeasure.h"
@@ -34,6 +36,18 @@ bool holdsHalf(const QString& s) {
         if (s[i].isLowSurrogate() && (i == 0 || !s[i - 1].isHighSurrogate())) return true;
     }
     return false;
+}
+
+// Whether every line of a paragraph ends where a character of the paragraph ends.
+bool endsOnCharacters(const QString& paragraph, const QStringList& lines) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, paragraph);
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        at += line.size();
+        finder.setPosition(at);
+        if (!finder.isAtBoundary()) return false;
+    }
+    return at == paragraph.size();
 }
 
 }  // namespace
@@ -75,6 +89,59 @@ TEST(LineBreaks, ACharacterIsNeverBrokenNorCutIntoItsUnits) {
         for (const QString& line : lines) {
             EXPECT_FALSE(holdsHalf(line)) << width;
             EXPECT_NE(line.front().category(), QChar::Mark_NonSpacing) << width;
+        }
+    }
+}
+
+// Characters whose units join those beside them in other ways than by a mark after them: a
+// sign written before its number, Hangul jamo, a Thai vowel, a non-joiner, a half-width
+// voiced mark. In a box narrower than any of them each stays whole on a line of its own, and
+// no line of a text drawn from them and from plain characters ends inside one.
+TEST(LineBreaks, NoLineEndsInsideACharacterOfAnyScript) {
+    const struct {
+        const char32_t* character;
+        const char* what;
+    } joined[] = {
+        {U"\u0600\u0661", "Arabic number sign before its digit"},
+        {U"\u06DD\u0661", "end of ayah before its number"},
+        {U"\u1100\u1100\u1161", "two leading jamo and a vowel"},
+        {U"\u1100\uAC00", "a leading jamo before a syllable"},
+        {U"\uAC00\u11A8", "a syllable and its final jamo"},
+        {U"\u0E01\u0E33", "Thai ko kai and sara am"},
+        {U"\u0E19\u0E49\u0E33", "Thai no nu, mai tho and sara am"},
+        {U"\u4E2D\u200C", "a character and a non-joiner"},
+        {U"\uFF76\uFF9E", "half-width ka and its voiced mark"},
+        {U"\U0001F469\u200D\U0001F4BB", "emoji joined into one"},
+    };
+    QStringList pool = {"中", "a", "1", " ", "，", "\u3002", "\u00E9", "\uAC00"};
+    for (const auto& c : joined) {
+        const QString character = QString::fromUcs4(c.character);
+        pool << character;
+        EXPECT_EQ(SplitCharacters("x" + character + "x"), (QStringList{"x", character, "x"}))
+            << c.what;
+        EXPECT_EQ(BreakIntoLines(character + character, 1, 0, tenPerUnit),
+                  (QStringList{character, character}))
+            << c.what;
+    }
+
+    // Texts of 1 to 40 characters drawn from them, at every width from below one character to
+    // several, measured ten a unit and in a real font, with and without spacing.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(12);
+    const QFontMetricsF fm(font);
+    const TextWidthFn inFont = [&fm](const QString& s) { return fm.horizontalAdvance(s); };
+    QRandomGenerator random(73);
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        const int n = 1 + random.bounded(40);
+        for (int i = 0; i < n; ++i) text += pool[random.bounded(int(pool.size()))];
+        EXPECT_EQ(SplitCharacters(text).join(QString()), text);
+        EXPECT_TRUE(endsOnCharacters(text, SplitCharacters(text))) << text.toStdString();
+        const double width = 1 + random.bounded(80.0), spacing = random.bounded(3) * 2.0;
+        for (const TextWidthFn& measure : {TextWidthFn(tenPerUnit), inFont}) {
+            const QStringList lines = BreakIntoLines(text, width, spacing, measure);
+            EXPECT_TRUE(endsOnCharacters(text, lines))
+                << text.toStdString() << " at " << width << ": " << lines.join(u'|').toStdString();
         }
     }
 }

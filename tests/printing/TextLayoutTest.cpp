@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTextBoundaryFinder>
 #include <cmath>
 #include <set>
 
@@ -160,15 +161,21 @@ TEST_F(Layout, ACharacterOfTwoUnitsPrintsWholeOnItsLineAndInItsCell) {
     PrintTextInCells(*printer, "1" + yoshi + "2", 0, 0, 3000, 3, 0);
     EXPECT_EQ(TakeCells(), (CellList{{"1", 0}, {yoshi, 1}, {"2", 2}}));
     // A label's own rule, which breaks wherever the next character no longer fits: whatever
-    // the width, no line starts or ends inside a character.
-    const QString text = "野" + yoshi + "a" + accented + yoshi + "野野" + yoshi + accented;
-    for (double w = 0.3; w < 4; w += 0.1) {
-        const QStringList lines = LabelTextLines(*printer, text, cjk * w, true);
-        EXPECT_EQ(lines.join(QString()), text);
-        for (const QString& line : lines)
-            EXPECT_TRUE(!line.front().isLowSurrogate() && !line.back().isHighSurrogate() &&
-                        line.front().category() != QChar::Mark_NonSpacing)
-                << w;
+    // the width, no line starts or ends inside a character, a sign written before its number,
+    // Hangul jamo and a Thai vowel that joins the letter before it among them.
+    for (const QString& text :
+         {"野" + yoshi + "a" + accented + yoshi + "野野" + yoshi + accented,
+          QString::fromUcs4(U"\u0600\u0661\u1100\uAC00\u0E01\u0E33野\u1100\u1100野")}) {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        for (double w = 0.3; w < 4; w += 0.1) {
+            const QStringList lines = LabelTextLines(*printer, text, cjk * w, true);
+            EXPECT_EQ(lines.join(QString()), text);
+            qsizetype end = 0;
+            for (const QString& line : lines) {
+                characters.setPosition(end += line.size());
+                EXPECT_TRUE(characters.isAtBoundary()) << w << " " << line.toStdString();
+            }
+        }
     }
 }
 

@@ -46,6 +46,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Printer.h"
+#include "printing/LabelPreview.h"
 #include "printing/SelPrinter.h"
 #include "records/BatchRows.h"
 #include "records/History.h"
@@ -231,6 +232,32 @@ TEST_F(ReadyFormats, TheWaybillAddsItsChargesShowsTheTotalInCapitalsAndTodaysDat
     EXPECT_EQ(text("费用合计"), "￥30.00");
     EXPECT_EQ(text("大写"), "叁拾圆整");
     EXPECT_EQ(MF().II[0]->LinkItem, text("运单号"));
+
+    // A day that does not exist, typed and left by Tab, is refused where it is typed: the
+    // clerk is told, and the box keeps the keyboard and the text, chosen whole, so that the
+    // date typed again replaces it.
+    TextBox* date = test::textBoxCaptioned("寄件日期");
+    ASSERT_NE(date, nullptr);
+    test::ScriptedAnswers answers;
+    for (const char* typed : {"2026-02-30", "2026-13-01"}) {
+        date->setFocus();
+        settle();
+        date->SetText(QString());
+        QTest::keyClicks(date->Editor(), typed);
+        QTest::keyClick(date->Editor(), Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(text("寄件日期"), typed);
+        EXPECT_TRUE(date->Editor()->hasFocus());
+        EXPECT_EQ(date->SelectedText(), typed);
+    }
+    EXPECT_EQ(answers.messages(), QStringList({"没有2026年2月30日这个日期，请重新输入！",
+                                               "没有2026年13月1日这个日期，请重新输入！"}));
+    QTest::keyClicks(date->Editor(), "2026-2-28");
+    QTest::keyClick(date->Editor(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(text("寄件日期"), "2026-02-28");
+    EXPECT_FALSE(date->Editor()->hasFocus());
+    EXPECT_EQ(answers.messages().size(), 2);
 }
 
 TEST_F(ReadyFormats, AnAmountThatIsNoNumberIsKeptInSightButNeverPrinted) {
@@ -784,8 +811,14 @@ TEST_F(ReadyFormats, NoRunningNumberReachesThePaperTwiceThroughALabelSheetAndABi
     ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 24);
     // 3 x 8 labels on one A4 sheet.
     labelSheet("3", "8", "200", "270");
+    const QImage before = MF().PTag->Image().copy();
     const QString labels = test::ArtifactDir() + "/numbered_labels.pdf";
     EXPECT_TRUE(print(-1, labels).isEmpty());
+    // Once printed, the preview shows the numbers that follow, as drawn afresh.
+    const QImage after = MF().PTag->Image().copy();
+    EXPECT_TRUE(after != before) << "the preview still shows the numbers printed";
+    RedrawLabelPreview();
+    EXPECT_TRUE(MF().PTag->Image() == after);
     const QString bill = test::ArtifactDir() + "/bill_after_labels.pdf";
     EXPECT_TRUE(print(0, bill).isEmpty());
 

@@ -2,17 +2,22 @@
 // the keyboard from window to window as it likes and shows pop-up lists in windows of their
 // own: Esc stops a batch print whichever window has the keyboard, the drop-down list over a
 // box opens by its arrow and by Alt+Down (from the box with the caret, too) and takes a pick,
-// and a date clicked into and typed over in the statistics window is taken. The keys and
-// clicks are real ones, sent through the X server by xdotool. The build runs these tests under
-// Xvfb and openbox (the mainwindow_xdisplay test); elsewhere they are skipped.
+// a date clicked into and typed over in the statistics window is taken, and a day that does
+// not exist in a bill's date box is told in a real message box and stops the click on 打印单据
+// that left the box. The keys and clicks are real ones, sent through the X server by xdotool.
+// The build runs these tests under Xvfb and openbox (the mainwindow_xdisplay test); elsewhere
+// they are skipped.
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -22,13 +27,16 @@
 #include "common/Indicator.h"
 #include "common/Params.h"
 #include "filling/DataEntry.h"
+#include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "records/BatchRows.h"
 #include "records/Statistics.h"
 #include "records/ui/AnalyseWindow.h"
 #include "store/BoxAccessors.h"
 #include "store/BoxModel.h"
+#include "store/FormatOperations.h"
 #include "store/MainForm.h"
+#include "store/SampleFormats.h"
 #include "store/TextBox.h"
 
 using namespace bw;
@@ -195,7 +203,9 @@ TEST_F(XDisplay, DatesTypedIntoTheStatisticsWindowAreTaken) {
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(hasKeyboard(a));
     // The clerk clicks into the year and types the date over the one shown, with or without
-    // its dashes.
+    // its dashes (over a day that every month has: a year or a month typed under a 31st that
+    // it does not have is refused).
+    a->DTP[1]->setDate(QDate(2026, 1, 15));
     const struct {
         QDateEdit* field;
         const char* keys;
@@ -215,4 +225,54 @@ TEST_F(XDisplay, DatesTypedIntoTheStatisticsWindowAreTaken) {
     EXPECT_EQ(r.from, QDate(2025, 3, 4));
     EXPECT_EQ(r.to, QDate(2025, 11, 30));
     a->close();
+}
+
+TEST_F(XDisplay, ADayThatDoesNotExistInABillsDateBoxStopsTheClickThatLeavesIt) {
+    SelectFormat(kSampleWaybill);
+    TextBox* date = test::textBoxCaptioned("寄件日期");
+    ASSERT_NE(date, nullptr);
+    ASSERT_TRUE(clickAt(date, QPoint(date->width() / 2, date->height() / 2)));
+    ASSERT_TRUE(QTest::qWaitFor([date] { return date->HasEditor() && date->Editor()->hasFocus(); },
+                                10'000));
+    ASSERT_TRUE(pressKeys("ctrl+a"));
+    ASSERT_TRUE(test::xdotool({"type", "--delay", "40", "2026-02-30"}));
+    ASSERT_TRUE(QTest::qWaitFor([date] { return date->Text() == "2026-02-30"; }, 10'000));
+    const QString pdf = test::ArtifactDir() + "/xdisplay_no_such_date.pdf";
+    QFile::remove(pdf);
+    test::ChoosePdf(pdf);
+
+    // The clerk clicks 打印单据: the message box shows on the display, and is closed by Enter.
+    struct RealDialogs {
+        RealDialogs() { dlg::SetAnswerer({}); }
+        ~RealDialogs() { test::InstallDefaultAnswerer(); }
+    } real;
+    QString told;
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeWindow());
+        if (!box || !told.isEmpty()) return;
+        told = box->text();
+        pressKeys("Return");
+    });
+    close.start(50);
+    QPushButton* print = w_->COM.at(0);
+    ASSERT_TRUE(clickAt(print, QPoint(print->width() / 2, print->height() / 2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10'000));
+    EXPECT_EQ(told, "没有2026年2月30日这个日期，请重新输入！");
+    // The box has the keyboard back, its text chosen; nothing printed, the button is up.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [date] {
+            return date->Editor()->hasFocus() && QApplication::activeModalWidget() == nullptr;
+        },
+        10'000));
+    EXPECT_EQ(date->SelectedText(), "2026-02-30");
+    EXPECT_FALSE(print->isDown());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    // Typed again, the date goes in, and the next click prints.
+    ASSERT_TRUE(test::xdotool({"type", "--delay", "40", "2026-02-28"}));
+    ASSERT_TRUE(QTest::qWaitFor([date] { return date->Text() == "2026-02-28"; }, 10'000));
+    ASSERT_TRUE(clickAt(print, QPoint(print->width() / 2, print->height() / 2)));
+    EXPECT_TRUE(QTest::qWaitFor([&pdf] { return QFileInfo::exists(pdf); }, 30'000));
+    EXPECT_EQ(date->Text(), "2026-02-28");
 }

@@ -282,6 +282,15 @@ void AnalyseWindow::Analyse(const QString& format) {
     Pic->Cls();
     if (!rows.empty()) DrawStatChart(Pic->Target(), g, -1, -1, true);
     Pic->update();
+    // An empty table is told, with the range as it was taken (a range given the wrong way
+    // round is counted from its earlier day).
+    if (rows.empty()) {
+        const QString format = QStringLiteral("yyyy-MM-dd");
+        const QDate first = std::min(r.from, r.to), last = std::max(r.from, r.to);
+        dlg::MsgBox(first.toString(format) + QStringLiteral("至") + last.toString(format) +
+                        QStringLiteral("没有可统计的单据！"),
+                    dlg::OkOnly);
+    }
 }
 
 void AnalyseWindow::exportGrid() {

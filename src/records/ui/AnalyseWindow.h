@@ -45,7 +45,8 @@ public:
     void OP_Click(int index);
     // A chosen condition box lists its recorded values.
     void COM_Click(int index);
-    // Computes the statistics of the open format into the grid and draws the chart.
+    // Computes the statistics of the open format into the grid and draws the chart; a range
+    // in which no bill counts leaves the headers alone and is told.
     void Comm_Click();
     // Moves the splitter to `left` twips (clamped to the window), or stores where it is.
     void MoveSplitter(double left);

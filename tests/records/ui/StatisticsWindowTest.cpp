@@ -263,6 +263,23 @@ TEST_F(StatisticsWindow, OpensOnCombinedDatesComputesByMonthAndSavesTheChart) {
     EXPECT_GT(countNear(w->Pic->Image(), QColor(255, 0, 0)), 50);
     w->grab().save(QDir(test::ArtifactDir()).filePath("statistics_window.png"));
 
+    // A range given the wrong way round is the same range; one without a bill is told, as
+    // it was taken, and leaves the headers alone.
+    w->DTP[0]->setDate(QDate(2013, 12, 31));
+    w->DTP[1]->setDate(QDate(2013, 1, 1));
+    {
+        test::ScriptedAnswers answers;
+        w->Comm_Click();
+        EXPECT_EQ(answers.messages(), QStringList{});
+        EXPECT_EQ(g.Rows() - g.FixedRows(), 3);
+        w->DTP[0]->setDate(QDate(2014, 12, 31));
+        w->DTP[1]->setDate(QDate(2014, 1, 1));
+        w->Comm_Click();
+        EXPECT_EQ(answers.messages(), QStringList{"2014-01-01至2014-12-31没有可统计的单据！"});
+        EXPECT_EQ(g.Rows(), g.FixedRows());
+        EXPECT_EQ(countNear(w->Pic->Image(), QColor(255, 0, 0)), 0);
+    }
+
     // The splitter stops at the edges and is remembered.
     w->MoveSplitter(-500);
     EXPECT_EQ(TwLeft(w->SplitLine), 0);
@@ -392,5 +409,34 @@ TEST_F(StatisticsWindow, ADateThatDoesNotExistTypedIntoTheRangeIsRefusedNotCount
     EXPECT_EQ(w->Request("回单").to, QDate(2026, 2, 15));
     QTest::keyClicks(to, "28");
     EXPECT_EQ(w->Request("回单").to, QDate(2026, 2, 28));
+
+    // A year or a month typed under a day it does not have is refused as well, not moved to
+    // the month's last day.
+    QDateEdit* from = w->DTP[0];
+    const struct {
+        QDate shown;
+        QDateTimeEdit::Section part;
+        const char* keys;
+        const char* told;
+    } cases[] = {
+        {{2024, 2, 29},
+         QDateTimeEdit::YearSection,
+         "2025",
+         "没有2025年2月29日这个日期，请重新输入！"},
+        {{2025, 1, 31},
+         QDateTimeEdit::MonthSection,
+         "02",
+         "没有2025年2月31日这个日期，请重新输入！"},
+    };
+    for (const auto& c : cases) {
+        from->setDate(c.shown);
+        from->setFocus();
+        from->setSelectedSection(c.part);
+        test::ScriptedAnswers answers;
+        QTest::keyClicks(from, c.keys);
+        EXPECT_EQ(answers.messages(), QStringList{QString::fromUtf8(c.told)}) << c.keys;
+        EXPECT_EQ(w->Request("回单").from, c.shown) << c.keys;
+        EXPECT_EQ(from->currentSection(), c.part) << c.keys;
+    }
     w->close();
 }
