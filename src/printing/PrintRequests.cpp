@@ -173,15 +173,25 @@ bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded) {
     Printer& printer = CurrentPrinter();
     if (!askPrinter) return DrawIntoOpenDocument(printer, saveHistory, recorded);
     printer.SetDocName(mf.CurrentFormat());
-    // Drawn and readied first, so that a printer or a disk that fails leaves the history as it
-    // was; then recorded, and only once the record is on the disk does the paper go out.
+    // The history held first, and the bill's running numbers settled in it: the number on the
+    // paper is the one recorded. Then drawn and readied, so that a printer or a disk that
+    // fails leaves the history as it was; then recorded, and only once the record is on the
+    // disk does the paper go out.
+    RecordedPrint print(printer, mf.CurrentFormat(), saveHistory);
+    if (!(print.Ready() && print.Settle())) {
+        TellNotRecorded(print.Cause());
+        return false;
+    }
+    if (const QString settledRefused = BillRefusalMessage(); !settledRefused.isEmpty()) {
+        dlg::MsgBox(settledRefused, dlg::OkOnly | dlg::Exclamation);
+        return false;
+    }
     if (!DrawnAndSealed(printer)) {
         printer.KillDoc();
         TellJobFailed(printer, saveHistory);
         return false;
     }
-    RecordedPrint print(printer, mf.CurrentFormat(), saveHistory);
-    if (!(print.Ready() && print.Record())) {
+    if (!print.Record()) {
         printer.KillDoc();
         TellNotRecorded(print.Cause());
         return false;
@@ -404,6 +414,7 @@ void PrintBatchBills(bool saveHistory) {
         // Every bill is recorded before it is drawn; the batch goes out once they are all on
         // the disk, and not at all when the history cannot be written.
         RecordedPrint print(printer, mf.CurrentFormat(), saveHistory);
+        print.SettleOnly(UnfilledRunningNumberBoxes(grid));
         if (!print.Ready()) {
             dlg::MsgBox(QStringLiteral("本批单据没有打印，也没有记入历史记录（") + print.Cause() +
                             QStringLiteral("）！"),

@@ -434,6 +434,22 @@ TEST_F(ReadyFormats, EveryBillPrintedTakesItsOwnNumberAndAReprintFromTheHistoryK
     // The bill page shows the bill it showed before, with the next number.
     EXPECT_EQ(text("编号"), runningNumber(8));
     EXPECT_EQ(recorded("编号"), expected + QStringList({runningNumber(2), runningNumber(7)}));
+
+    // A reprinted bill the clerk changed is a new bill: the next free number, on paper and in
+    // the history.
+    w_->SST->SetTab(2);
+    settle();
+    selectBills(3, 3);
+    w_->COM[20]->click();
+    settle();
+    EXPECT_EQ(text("编号"), runningNumber(3));
+    type("用途", "NEW-BILL", "票据种类", true);
+    const QString changed = dir + "/own_number_changed.pdf";
+    EXPECT_EQ(print(0, changed), QStringList{});
+    EXPECT_EQ(number.match(pageTexts(changed).value(0)).captured(), runningNumber(8));
+    EXPECT_EQ(recorded("用途").value(8), "NEW-BILL");
+    EXPECT_EQ(recorded("编号").value(8), runningNumber(8));
+    EXPECT_EQ(text("编号"), runningNumber(9));
 }
 
 TEST_F(ReadyFormats, ThePagesOfABillShareItsNumberAndTheNextBillTakesTheNext) {
@@ -457,6 +473,30 @@ TEST_F(ReadyFormats, ThePagesOfABillShareItsNumberAndTheNextBillTakesTheNext) {
     EXPECT_EQ(onPaper,
               QStringList({"进账单_1 " + runningNumber(1), "进账单_2 " + runningNumber(1),
                            "进账单_1 " + runningNumber(2), "进账单_2 " + runningNumber(2)}));
+
+    // A page printed alone (the page change off) runs its history ahead of the other's: the
+    // pages of the bills after it still carry one number, the next that neither page holds.
+    const auto alone = [&](const QString& page, int count) {
+        mf.mPagesAutoJump->setChecked(false);
+        SelectFormat(page);
+        for (int k = 1; k <= count; ++k) EXPECT_EQ(print(0, test::ArtifactDir() + "/alone.pdf"), QStringList{});
+        mf.mPagesAutoJump->setChecked(true);
+        SelectFormat("进账单_1");
+    };
+    const auto bill = [&](int k) {
+        QStringList pages;
+        for (int p = 1; p <= 2; ++p) {
+            const QString pdf = test::ArtifactDir() + QString("/pages_one_number_%1_%2.pdf").arg(k).arg(p);
+            const QString page = mf.CurrentFormat();
+            EXPECT_EQ(print(0, pdf), QStringList{});
+            pages << page + " " + number.match(pageTexts(pdf).value(0)).captured();
+        }
+        return pages;
+    };
+    alone("进账单_1", 2);  // 3 and 4 on the first page only
+    EXPECT_EQ(bill(1), QStringList({"进账单_1 " + runningNumber(5), "进账单_2 " + runningNumber(5)}));
+    alone("进账单_2", 2);  // 6 and 7 on the second page only
+    EXPECT_EQ(bill(2), QStringList({"进账单_1 " + runningNumber(8), "进账单_2 " + runningNumber(8)}));
 }
 
 TEST_F(ReadyFormats, ABillGoesToThePrinterOnlyWhenItsRecordCanBeWritten) {
