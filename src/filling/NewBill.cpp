@@ -194,7 +194,8 @@ bool JumpToNextPage(const QString& format) {
         }
         target = best;
     }
-    const QHash<QString, QString> numbers = complete ? QHash<QString, QString>() : BillNumbersByCaption();
+    const QHash<QString, QString> numbers =
+        complete ? QHash<QString, QString>() : BillNumbersByCaption();
     SelectFormat(pages[target], false);
     if (complete)
         ForgetBillNumbers();

@@ -107,8 +107,8 @@ std::optional<QString> highestOfKind(const std::vector<Place>& places, const QSt
                                QStringLiteral("SELECT Con FROM 历史 WHERE CID=? AND Fmt=? AND Con "
                                               "BETWEEN ? AND ? AND length(Con)=? "
                                               "ORDER BY Con DESC LIMIT 1"),
-                               {at.box, at.format, head + QString(w, u'0'),
-                                head + QString(w, u'9'), int(head.size()) + w}))
+                               {at.box, at.format, head + QString(w, u'0'), head + QString(w, u'9'),
+                                int(head.size()) + w}))
                 return std::nullopt;
             if (rs.RecordCount() < 1) break;
             rs.MoveFirst();
@@ -235,7 +235,8 @@ void ForgetBillNumbers() {
 
 bool SettleRunningNumbers(const std::vector<TextBox*>* only) {
     const QString format = MF().CurrentFormat();
-    const bool reprint = reprinted && reprinted->format == format && reprinted->values == boxValues();
+    const bool reprint =
+        reprinted && reprinted->format == format && reprinted->values == boxValues();
     const bool laterPage = carried && carried->format == format;
     const std::vector<TextBox*> boxes = only ? *only : MF().TT;
     for (TextBox* box : boxes) {

@@ -81,7 +81,8 @@ private:
     std::unique_ptr<Transaction> lock_;
     bool ready_ = true;
     bool settled_ = false;
-    std::optional<std::vector<TextBox*>> only_;  // the bill shown has its numbers settled for Record()
+    std::optional<std::vector<TextBox*>>
+        only_;  // the bill shown has its numbers settled for Record()
     int first_ = 0, last_ = 0;
     QString cause_;
 };

@@ -30,9 +30,8 @@ public:
             "printf '.timeout 5000\\nBEGIN EXCLUSIVE;\\n.system touch %s/held\\n"
             ".system sleep %s\\nCOMMIT;\\n.system touch %s/released\\n' \"$3\" \"$2\" "
             "\"$3\" | \"$4\" \"$1\"");
-        if (!QProcess::startDetached(
-                "sh", {"-c", script, "sh", file, QString::number(seconds), flags,
-                       QStandardPaths::findExecutable("sqlite3")}))
+        if (!QProcess::startDetached("sh", {"-c", script, "sh", file, QString::number(seconds),
+                                            flags, QStandardPaths::findExecutable("sqlite3")}))
             return false;
         for (int waited = 0; waited < 5000; waited += 20) {
             if (QFile::exists(flags + "/held")) return true;
