@@ -1,6 +1,7 @@
 #include "filling/RunningNumbers.h"
 
 #include <QAction>
+#include <QSet>
 #include <optional>
 
 #include "common/Database.h"
@@ -94,54 +95,108 @@ bool higher(const QString& a, const QString& b) {
     return a.size() != b.size() ? a.size() > b.size() : a > b;
 }
 
-// The highest number of the kind of `number` (its digits as wide or wider) that a bill holds
-// in the places: for each width from the number's up, one index range read from its top,
-// until a width no bill holds; `number` itself when none is higher.
-std::optional<QString> highestOfKind(const std::vector<Place>& places, const QString& number) {
+// The number `k` on from `number` (its digits counted up, as wide or wider).
+QString countedOn(const QString& number, qint64 k) {
     const auto [head, width] = kindOf(number);
-    QString top = number;
-    for (const Place& at : places) {
-        for (int w = width;; ++w) {
-            Recordset rs;
-            if (!OpenRecordset(rs,
-                               QStringLiteral("SELECT Con FROM 历史 WHERE CID=? AND Fmt=? AND Con "
-                                              "BETWEEN ? AND ? AND length(Con)=? "
-                                              "ORDER BY Con DESC LIMIT 1"),
-                               {at.box, at.format, head + QString(w, u'0'), head + QString(w, u'9'),
-                                int(head.size()) + w}))
-                return std::nullopt;
-            if (rs.RecordCount() < 1) break;
-            rs.MoveFirst();
-            const QString found = rs.Value(0).toString();
-            // Only digits after the head: a text that merely sorts among them is passed over.
-            if (kindOf(found) == std::pair{head, w} && higher(found, top)) top = found;
-        }
+    QString digits;
+    int carry = 0;
+    for (int i = int(number.size()) - 1; i >= head.size() || k > 0 || carry > 0; --i) {
+        const int d = (i >= head.size() ? number[i].unicode() - u'0' : 0) + int(k % 10) + carry;
+        k /= 10;
+        carry = d / 10;
+        digits.prepend(QChar(u'0' + d % 10));
     }
-    return top;
+    return head + digits;
 }
 
-std::optional<QString> nextFree(const std::vector<Place>& places, const QString& number) {
-    const QString next = IncrementCode(number);
-    if (next == number) return number;
-    const std::optional<bool> taken = held(places, next);
-    if (!taken) return std::nullopt;
-    if (!*taken) return next;
-    const std::optional<QString> top = highestOfKind(places, next);
-    if (!top) return std::nullopt;
-    return IncrementCode(*top);
-}
-
-// The box's latest number in the history; "" without history, nothing when unread.
-std::optional<QString> latestNumber(const TextBox* box) {
+// The box's latest `count` numbers in the history, the latest first; none without history,
+// nothing when unread.
+std::optional<QStringList> latestNumbers(const Place& at, int count) {
     Recordset rs;
     if (!OpenRecordset(rs,
                        QStringLiteral("SELECT Con FROM 历史 WHERE Fmt=? AND CID=? "
-                                      "ORDER BY ID DESC LIMIT 1"),
-                       {MF().CurrentFormat(), BoxRecordId(box)}))
+                                      "ORDER BY ID DESC LIMIT ?"),
+                       {at.format, at.box, count}))
         return std::nullopt;
-    if (rs.RecordCount() < 1) return QString();
-    rs.MoveFirst();
-    return rs.Value(0).toString();
+    QStringList numbers;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) numbers << rs.Value(0).toString();
+    return numbers;
+}
+
+// The number after the highest of `numbers` of the kind of `next`, when that is higher.
+QString pastHighest(const QString& next, const QStringList& numbers) {
+    QString top = next;
+    for (const QString& n : numbers)
+        if (kindOf(n).first == kindOf(next).first && kindOf(n).second > 0 && higher(n, top))
+            top = n;
+    return top == next ? next : IncrementCode(top);
+}
+
+// Which of the numbers a bill holds in the places: one lookup of them all per place.
+std::optional<QSet<QString>> heldOf(const std::vector<Place>& places, const QStringList& numbers) {
+    QString sql = QStringLiteral("SELECT Con FROM 历史 WHERE CID=? AND Fmt=? AND Con IN (?");
+    for (qsizetype i = 1; i < numbers.size(); ++i) sql += QStringLiteral(", ?");
+    sql += u')';
+    QSet<QString> taken;
+    for (const Place& at : places) {
+        Params params{at.box, at.format};
+        for (const QString& n : numbers) params << n;
+        Recordset rs;
+        if (!OpenRecordset(rs, sql, params)) return std::nullopt;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) taken.insert(rs.Value(0).toString());
+    }
+    return taken;
+}
+
+// The number after `number` that no bill holds in the places: the number counted up once as a
+// rule, else (a reprint of an old bill recorded last leaves its number the latest) the one past
+// the highest of the latest numbers, looked up together (`latest` the box's own, as read by
+// the caller; then more of every place); and only when those are held too, a free number found
+// by counting on in doubling steps and halving back, an index lookup each: never a walk over
+// the numbers taken.
+std::optional<QString> nextFree(const std::vector<Place>& places, const QString& number,
+                                const QStringList& latest = {}) {
+    QString next = IncrementCode(number);
+    if (next == number) return number;
+    for (int round = 0; round < 2; ++round) {
+        QStringList recent = latest;
+        if (round == 1) {
+            for (const Place& at : places) {
+                const std::optional<QStringList> more = latestNumbers(at, 64);
+                if (!more) return std::nullopt;
+                recent << *more;
+            }
+        }
+        QStringList candidates;
+        if (round == 0) candidates << next;
+        if (const QString past = pastHighest(next, recent); past != next) candidates << past;
+        if (candidates.isEmpty()) continue;
+        const std::optional<QSet<QString>> taken = heldOf(places, candidates);
+        if (!taken) return std::nullopt;
+        for (const QString& c : candidates)
+            if (!taken->contains(c)) return c;
+        next = candidates.back();
+    }
+    // `next` is held: count on by 1, 2, 4, ... to a free one, then halve back between the last
+    // held and it.
+    const auto free = [&](qint64 k) -> std::optional<bool> {
+        const std::optional<bool> taken = held(places, countedOn(next, k));
+        if (!taken) return std::nullopt;
+        return !*taken;
+    };
+    std::optional<bool> ok;
+    qint64 heldAt = 0, freeAt = 1;
+    for (;; freeAt *= 2) {
+        if (!(ok = free(freeAt))) return std::nullopt;
+        if (*ok || freeAt > (qint64(1) << 60)) break;
+        heldAt = freeAt;
+    }
+    while (freeAt - heldAt > 1) {
+        const qint64 mid = heldAt + (freeAt - heldAt) / 2;
+        if (!(ok = free(mid))) return std::nullopt;
+        (*ok ? freeAt : heldAt) = mid;
+    }
+    return countedOn(next, freeAt);
 }
 
 // What the boxes of the open bill hold, by box index.
@@ -178,19 +233,14 @@ void setNumber(TextBox* box, const QString& number, const GivenBoxes* given = nu
 
 }  // namespace
 
-QString NextFreeNumber(TextBox* box, const QString& number) {
-    const auto places = placesOf(box);
-    if (!places) return QString();
-    return nextFree(*places, number).value_or(QString());
-}
-
 void NextRunningNumber(TextBox* box, int ahead, const GivenBoxes* given) {
-    const std::optional<QString> latest = latestNumber(box);
     const auto places = placesOf(box);
-    if (!latest || !places) return;
+    if (!places) return;
+    const std::optional<QStringList> latest = latestNumbers(places->front(), 2);
+    if (!latest) return;
     std::optional<QString> number;
     if (!latest->isEmpty())
-        number = nextFree(*places, *latest);
+        number = nextFree(*places, latest->front(), *latest);
     else if (ahead > 0)
         number = box->Text();
     else
@@ -247,12 +297,14 @@ bool SettleRunningNumbers(const std::vector<TextBox*>* only) {
         const auto places = placesOf(box, own || reprint);
         if (!places) return false;
         std::optional<QString> settled;
+        QStringList latest;
         if (number.isEmpty()) {
             // Cleared for a new bill whose number could not be read then.
-            const std::optional<QString> latest = latestNumber(box);
-            if (!latest) return false;
-            if (latest->isEmpty()) continue;
-            number = *latest;
+            const std::optional<QStringList> read = latestNumbers(places->front(), 2);
+            if (!read) return false;
+            if (read->isEmpty()) continue;
+            latest = *read;
+            number = latest.front();
         } else {
             const std::optional<bool> taken =
                 held(*places, number, reprint ? reprinted->lastBill : -1);
@@ -262,7 +314,7 @@ bool SettleRunningNumbers(const std::vector<TextBox*>* only) {
         // The next free number counts over every page of the set.
         const auto all = own || reprint ? placesOf(box) : places;
         if (!all) return false;
-        settled = nextFree(*all, number);
+        settled = nextFree(*all, number, latest);
         if (!settled) return false;
         if (*settled != box->Text()) setNumber(box, *settled);
     }

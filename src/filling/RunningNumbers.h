@@ -16,19 +16,14 @@ namespace bw {
 
 class TextBox;
 
-// The number after `number` that no bill holds for the box: counted up once ("A0099" gives
-// "A0100") and, when that one is held (the numbers after a reprinted old bill are), past the
-// highest number any bill holds of the same kind (the same text before the digits, the
-// digits as wide or wider): a few index lookups, however many bills hold numbers. A number
-// that does not end in digits comes back as it is. Empty when the history could not be read.
-QString NextFreeNumber(TextBox* box, const QString& number);
-
-// The number a new bill gets in the box: its latest value in the history, then the next free
-// number (NextFreeNumber); without history the box keeps its text. `ahead` bills not yet
-// recorded come before this one (the labels of a sheet): the number is counted on that many
-// times more. The box is then left as by the clerk (converted, its links followed; the boxes
-// `given`, when any, keep their values). When the history cannot be read, the box is left as
-// it is: the print settles its number (SettleRunningNumbers).
+// The number a new bill gets in the box: the number after its latest value in the history that
+// no bill holds ("A0099" gives "A0100"; after a reprint of an old bill recorded last, past the
+// numbers taken after it), found by a few index lookups however many bills hold numbers; a
+// number that does not end in digits stays as it is. Without history the box keeps its text.
+// `ahead` bills not yet recorded come before this one (the labels of a sheet): the number is
+// counted on that many times more. The box is then left as by the clerk (converted, its links
+// followed; the boxes `given`, when any, keep their values). When the history cannot be read, the
+// box is left as it is: the print settles its number (SettleRunningNumbers).
 void NextRunningNumber(TextBox* box, int ahead = 0, const GivenBoxes* given = nullptr);
 // Once the bill shown is recorded in the history: each of its running-number boxes (122)
 // takes the next number (NextRunningNumber); every other box keeps its value.
