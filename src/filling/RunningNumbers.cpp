@@ -283,7 +283,8 @@ void ForgetBillNumbers() {
     carried.reset();
 }
 
-bool SettleRunningNumbers(const std::vector<TextBox*>* only) {
+bool SettleRunningNumbers(const std::vector<TextBox*>* only, bool* changed) {
+    if (changed) *changed = false;
     const QString format = MF().CurrentFormat();
     const bool reprint =
         reprinted && reprinted->format == format && reprinted->values == boxValues();
@@ -316,7 +317,9 @@ bool SettleRunningNumbers(const std::vector<TextBox*>* only) {
         if (!all) return false;
         settled = nextFree(*all, number, latest);
         if (!settled) return false;
-        if (*settled != box->Text()) setNumber(box, *settled);
+        if (*settled == box->Text()) continue;
+        setNumber(box, *settled);
+        if (changed) *changed = true;
     }
     return true;
 }

@@ -49,8 +49,9 @@ void ForgetBillNumbers();
 // the clerk (its QR code follows). Kept are a reprint printed again unchanged
 // (NoteReprintedBill) and the number carried to a later page of the bill (CarryBillNumbers)
 // where that page's history does not hold it. With `only`, just those boxes are settled (the
-// others' numbers are given by a batch record). False when the history could not be read: the
-// bill is not to be recorded nor printed.
-bool SettleRunningNumbers(const std::vector<TextBox*>* only = nullptr);
+// others' numbers are given by a batch record). `changed`, when given, tells whether a box took
+// another number. False when the history could not be read: the bill is not to be recorded
+// nor printed.
+bool SettleRunningNumbers(const std::vector<TextBox*>* only = nullptr, bool* changed = nullptr);
 
 }  // namespace bw

@@ -36,10 +36,13 @@ QString JobFailure(const Printer& printer) {
 
 namespace {
 
+QString JobFailedText(const Printer& printer, bool saveHistory) {
+    return JobFailure(printer) + QStringLiteral("，单据没有打印") +
+           (saveHistory ? QStringLiteral("，也没有记入历史记录！") : QStringLiteral("！"));
+}
+
 void TellJobFailed(const Printer& printer, bool saveHistory) {
-    QString text = JobFailure(printer) + QStringLiteral("，单据没有打印");
-    text += saveHistory ? QStringLiteral("，也没有记入历史记录！") : QStringLiteral("！");
-    dlg::MsgBox(text, dlg::OkOnly | dlg::Exclamation);
+    dlg::MsgBox(JobFailedText(printer, saveHistory), dlg::OkOnly | dlg::Exclamation);
 }
 
 }  // namespace
@@ -71,10 +74,12 @@ bool RenderCopies(Printer& printer) {
 }
 
 // What the clerk is told of a bill that did not go out because the history could not take it.
+QString NotRecordedText(const QString& cause) {
+    return QStringLiteral("单据没有打印，也没有记入历史记录（") + cause + QStringLiteral("）！");
+}
+
 void TellNotRecorded(const QString& cause) {
-    dlg::MsgBox(
-        QStringLiteral("单据没有打印，也没有记入历史记录（") + cause + QStringLiteral("）！"),
-        dlg::OkOnly | dlg::Exclamation);
+    dlg::MsgBox(NotRecordedText(cause), dlg::OkOnly | dlg::Exclamation);
 }
 
 // The bill numbers the print recorded: "5" or "5至第54".
@@ -151,6 +156,32 @@ bool DrawIntoOpenDocument(Printer& printer, bool saveHistory, bool* recorded) {
     return true;
 }
 
+// PrintBill with the printer asked for: the history held first, and the bill's running numbers
+// settled in it, so that the number on the paper is the one recorded; then the bill drawn and
+// readied, so that a printer or a disk that fails leaves the history as it was; then recorded,
+// and only once the record is on the disk does the paper go out. What the clerk is to be told
+// when it did not go out; "" when it did.
+QString SettledDrawnAndSent(Printer& printer, bool saveHistory, bool* recorded) {
+    RecordedPrint print(printer, MF().CurrentFormat(), saveHistory);
+    if (!(print.Ready() && print.Settle())) return NotRecordedText(print.Cause());
+    // A number settled anew is looked at as the clerk's was.
+    if (print.Renumbered())
+        if (QString refused = BillRefusalMessage(); !refused.isEmpty()) return refused;
+    if (!DrawnAndSealed(printer)) {
+        printer.KillDoc();
+        return JobFailedText(printer, saveHistory);
+    }
+    if (!print.Record()) {
+        printer.KillDoc();
+        return NotRecordedText(print.Cause());
+    }
+    const RecordedPrint::Sent sent = print.Send();
+    if (recorded)
+        *recorded = print.LastNumber() > 0 && sent != RecordedPrint::Sent::PrinterFailed &&
+                    sent != RecordedPrint::Sent::RecordFailed;
+    return NotSentText(sent, print, printer, QStringLiteral("单据"));
+}
+
 }  // namespace
 
 bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded) {
@@ -173,34 +204,8 @@ bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded) {
     Printer& printer = CurrentPrinter();
     if (!askPrinter) return DrawIntoOpenDocument(printer, saveHistory, recorded);
     printer.SetDocName(mf.CurrentFormat());
-    // The history held first, and the bill's running numbers settled in it: the number on the
-    // paper is the one recorded. Then drawn and readied, so that a printer or a disk that
-    // fails leaves the history as it was; then recorded, and only once the record is on the
-    // disk does the paper go out.
-    RecordedPrint print(printer, mf.CurrentFormat(), saveHistory);
-    if (!(print.Ready() && print.Settle())) {
-        TellNotRecorded(print.Cause());
-        return false;
-    }
-    if (const QString settledRefused = BillRefusalMessage(); !settledRefused.isEmpty()) {
-        dlg::MsgBox(settledRefused, dlg::OkOnly | dlg::Exclamation);
-        return false;
-    }
-    if (!DrawnAndSealed(printer)) {
-        printer.KillDoc();
-        TellJobFailed(printer, saveHistory);
-        return false;
-    }
-    if (!print.Record()) {
-        printer.KillDoc();
-        TellNotRecorded(print.Cause());
-        return false;
-    }
-    const RecordedPrint::Sent sent = print.Send();
-    if (recorded)
-        *recorded = print.LastNumber() > 0 && sent != RecordedPrint::Sent::PrinterFailed &&
-                    sent != RecordedPrint::Sent::RecordFailed;
-    const QString failed = NotSentText(sent, print, printer, QStringLiteral("单据"));
+    // Told once the history is no longer held.
+    const QString failed = SettledDrawnAndSent(printer, saveHistory, recorded);
     if (failed.isEmpty()) return true;
     dlg::MsgBox(failed, dlg::OkOnly | dlg::Exclamation);
     return false;

@@ -22,7 +22,7 @@ RecordedPrint::RecordedPrint(Printer& printer, const QString& format, bool recor
 
 bool RecordedPrint::Settle() {
     if (!lock_) return ready_;
-    settled_ = SettleRunningNumbers(only_ ? &*only_ : nullptr);
+    settled_ = SettleRunningNumbers(only_ ? &*only_ : nullptr, &renumbered_);
     if (!settled_) cause_ = LastDatabaseError();
     return settled_;
 }

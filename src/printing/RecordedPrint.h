@@ -41,6 +41,8 @@ public:
     // records it as it stands. False when the history could not be read (Cause() says why):
     // the bill is not to be drawn.
     bool Settle();
+    // Settle() gave a running-number box another number.
+    bool Renumbered() const { return renumbered_; }
     // Records the bill shown in the boxes, before it is drawn, its running numbers settled
     // first (unless Settle() did). False when it could not be written (Cause() says why): it
     // is not to be drawn, and the bills recorded before it stay.
@@ -80,9 +82,9 @@ private:
     QString format_;
     std::unique_ptr<Transaction> lock_;
     bool ready_ = true;
-    bool settled_ = false;
-    std::optional<std::vector<TextBox*>>
-        only_;  // the bill shown has its numbers settled for Record()
+    bool settled_ = false;     // the bill shown has its numbers settled for Record()
+    bool renumbered_ = false;  // Settle() gave a box another number
+    std::optional<std::vector<TextBox*>> only_;  // the boxes to settle; all when none
     int first_ = 0, last_ = 0;
     QString cause_;
 };
