@@ -5,8 +5,10 @@
 // command, one bill through the print command (cleared after printing, so the next bill's
 // values follow), a new bill's automatic values, the format opened and the history page's
 // first view, each with 30,000 and with 300,000 earlier bills in the history against the
-// same work on a history of 100 bills (as good as empty, yet each lookup finds what it
-// looks for, and the first view is full, as in the longer ones); a 10,000-bill batch with its
+// same work on a history of 100 bills (as good as empty, yet each lookup finds what it looks
+// for, and the first view is full, as in the longer ones); a new bill's automatic values after
+// a reprint of the first of 300,000 bills against the same without the reprint (every number
+// after the reprinted one taken); a 10,000-bill batch with its
 // running-number box against the same batch with that box a plain one; and what recording
 // costs a batch: the 1,000-bill batch on the 100-bill history against the same batch printed
 // without recording it, in pairs. The histories are written by SQL, in one transaction each,
@@ -325,6 +327,34 @@ BENCHMARK(BM_NewBillValues)
     ->Iterations(200)
     ->Repetitions(5);
 
+// The next bill's values once a reprint of the first bill was printed (the history's latest
+// number then the first, every number after it taken) against the same history without it:
+// the same next number either way.
+void BM_NewBillAfterReprint(benchmark::State& state) {
+    const int bills = 300000;
+    use(bills);
+    const bool reprint = state.range(0) != 0;
+    if (reprint)
+        ExecuteSql(
+            "INSERT INTO 历史(ID, Fmt, CID, Con) SELECT ?, Fmt, CID, Con FROM 历史 "
+            "WHERE Fmt=? AND ID=1",
+            {bills + 1, kSampleDepositSlip});
+    TextBox* number = nullptr;
+    for (TextBox* box : MF().TT)
+        if (BoxRecordId(box) == slip.text[slip.numberBox]) number = box;
+    for (auto _ : state) FillNewBillValues();
+    if (!number || number->Text() != billNumber(bills + 1))
+        state.SkipWithError("the next bill did not take the next free number");
+    if (reprint) forgetBillsAfter(bills);
+}
+BENCHMARK(BM_NewBillAfterReprint)
+    ->ArgName("reprint")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->Repetitions(5);
+
 void BM_OpenFormat(benchmark::State& state) {
     use(static_cast<int>(state.range(0)));
     for (auto _ : state) SelectFormat(kSampleDepositSlip, true);
@@ -391,6 +421,8 @@ int main(int argc, char** argv) {
         reporter.Ratio(("history first view with " + s + " bills vs 100").c_str(),
                        "BM_HistoryFirstView/bills:" + s, "BM_HistoryFirstView/bills:100", 1.2);
     }
+    reporter.Ratio("next bill's values after a reprint of the first, 300,000 bills",
+                   "BM_NewBillAfterReprint/reprint:1", "BM_NewBillAfterReprint/reprint:0", 1.2);
     reporter.PairedRatio("1,000-bill batch, with history / without", "BM_Batch1000HistoryShare",
                          "with", "without", "ratio", 1.1);
     reporter.Ratio("10,000-bill batch, running number vs none", "BM_Batch10000/numbered:1",

@@ -25,9 +25,22 @@ void startNextBill() {
 
 }  // namespace
 
+namespace {
+
+// Records the bill shown, its running numbers settled in the same hold on the history
+// (SettleRunningNumbers); -1 when the history could not take it.
+int recordShownBill() {
+    Transaction t;
+    if (!t.Active() || !SettleRunningNumbers()) return -1;
+    const int number = SaveBillToHistory(MF().CurrentFormat());
+    return number >= 0 && t.Commit() ? number : -1;
+}
+
+}  // namespace
+
 void mAddBills_Click() {
     // A bill the history could not take stays in the boxes, for the clerk to add again.
-    if (SaveBillToHistory(MF().CurrentFormat()) < 0)
+    if (recordShownBill() < 0)
         dlg::MsgBox(
             QStringLiteral("单据没有记入历史记录（") + LastDatabaseError() + QStringLiteral("）！"),
             dlg::OkOnly | dlg::Exclamation);

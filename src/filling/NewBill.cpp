@@ -20,56 +20,6 @@
 
 namespace bw {
 
-namespace {
-
-// The number after `number` that the box holds in no recorded bill: a bill reprinted with an
-// old number leaves that number the latest, and the ones after it may be taken already.
-QString nextUnused(const QString& format, int boxId, const QString& number) {
-    QString next = IncrementCode(number);
-    while (next != number) {
-        Recordset rs;
-        OpenRecordset(rs,
-                      QStringLiteral("SELECT 1 FROM 历史 WHERE CID=? AND Fmt=? AND Con=? LIMIT 1"),
-                      {boxId, format, next});
-        if (rs.RecordCount() < 1) break;
-        next = IncrementCode(next);
-    }
-    return next;
-}
-
-}  // namespace
-
-void NextRunningNumber(TextBox* box, int ahead, const GivenBoxes* given) {
-    const QString format = MF().CurrentFormat();
-    const int boxId = BoxRecordId(box);
-    Recordset rs;
-    OpenRecordset(rs,
-                  QStringLiteral("SELECT Con FROM 历史 WHERE Fmt=? AND CID=? "
-                                 "ORDER BY ID DESC LIMIT 1"),
-                  {format, boxId});
-    QString number;
-    if (rs.RecordCount() >= 1) {
-        rs.MoveFirst();
-        number = nextUnused(format, boxId, rs.Text(QStringLiteral("Con")));
-    } else if (ahead > 0) {
-        number = box->Text();
-    } else {
-        return;
-    }
-    for (int i = 0; i < ahead; ++i) number = nextUnused(format, boxId, number);
-    box->SetText(number);
-    if (given)
-        TT_LostFocus(box, *given);
-    else
-        TT_LostFocus(box);
-}
-
-void MoveRunningNumbersOn() {
-    const std::vector<TextBox*> boxes = MF().TT;
-    for (TextBox* box : boxes)
-        if (KindOfCash(BoxDataType(box)) == DataKind::RunningNumber) NextRunningNumber(box);
-}
-
 void AutoNumberBoxes() {
     MainForm& mf = MF();
     const QString format = mf.CurrentFormat();
@@ -244,8 +194,14 @@ bool JumpToNextPage(const QString& format) {
         }
         target = best;
     }
+    const QHash<QString, QString> numbers =
+        complete ? QHash<QString, QString>() : BillNumbersByCaption();
     // Leaving the page was agreed to before the print began: nothing is asked in its middle.
     SelectAgreedFormat(pages[target]);
+    if (complete)
+        ForgetBillNumbers();
+    else
+        CarryBillNumbers(numbers);
     return complete;
 }
 

@@ -7,24 +7,14 @@
 #include <QStringList>
 
 #include "filling/AutoCalculate.h"
+#include "filling/RunningNumbers.h"
 
 namespace bw {
 
 class ConversionContext;
 class TextBox;
 
-// The number a new bill gets in a running-number box (122): the box's latest value in the
-// history counted up by one ("A0099" gives "A0100"), and on past any number the box holds in
-// a recorded bill (after a reprint of an old bill the numbers after its own are taken);
-// without history the box keeps its text. `ahead` bills not yet recorded come before this
-// one (the labels of a sheet): the number is counted on that many times more. The box is
-// then left as by the clerk (converted, its links followed; the boxes `given`, when any, keep
-// their values).
-void NextRunningNumber(TextBox* box, int ahead = 0, const GivenBoxes* given = nullptr);
-// Once the bill shown is recorded in the history: each of its running-number boxes (122)
-// takes the next number (NextRunningNumber); every other box keeps its value.
-void MoveRunningNumbersOn();
-// Running numbers (122) continue the box's latest value in the history; custom lists
+// Running numbers (122) take the next number (NextRunningNumber); custom lists
 // (124..130) take their first item. Each changed box is left as by the clerk (converted and
 // recalculated).
 void AutoNumberBoxes();
@@ -47,9 +37,11 @@ int PageNumber(const QString& name);
 
 // After a printed bill: opens the next page of a multi-page format. True when the bill is
 // complete: the automatic page change is off, the format has no other page, or the last page
-// was printed (then the first page is opened again). False when a further page was opened.
-// The page is left without a question (SelectAgreedFormat): what leaving it asks (a loaded
-// batch, a changed layout) is for the caller to ask before the print (MayLeaveFormat).
+// was printed (then the first page is opened again). False when a further page was opened:
+// its running-number boxes take the numbers the bill's page before was printed with
+// (CarryBillNumbers), so that the pages of one bill carry one number. The page is left without
+// a question (SelectAgreedFormat): what leaving it asks (a loaded batch, a changed layout) is
+// for the caller to ask before the print (MayLeaveFormat).
 bool JumpToNextPage(const QString& format);
 
 }  // namespace bw

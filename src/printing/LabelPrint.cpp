@@ -138,16 +138,19 @@ public:
     LabelRecords(const LabelRecords&) = delete;
     LabelRecords& operator=(const LabelRecords&) = delete;
 
-    // Records the bills of a page's labels and commits them. False when the history could not
-    // take them (Cause() says why): none of them is recorded.
-    bool Record(const LabelSheet& sheet) {
+    // Records the bills of a page's labels and commits them, each label taking the running
+    // numbers it is recorded with (settled in the history's hold). False when the history
+    // could not take them (Cause() says why): none of them is recorded.
+    bool Record(LabelSheet& sheet) {
         if (!numbered_) return true;
         const BillValues shown = BillValues::Take();
         RecordedPrint print(printer_, format_, true);
+        print.SettleOnly(UnfilledRunningNumberBoxes(*MF().MSF[1]));
         bool ok = print.Ready();
         for (size_t i = 0; ok && i < sheet.bills.size(); ++i) {
             sheet.bills[i].Put();
             ok = print.Record();
+            if (ok) sheet.bills[i] = BillValues::Take();
         }
         shown.Put();
         if (!(ok && print.Keep())) {
@@ -323,7 +326,7 @@ bool PrintLabelPages(Printer& printer, long long first, long long last,
     int document = 0;
     for (long long page = first; page <= last; ++page) {
         if (show && !show(page)) break;
-        const LabelSheet& sheet = sheets[size_t(page - first)];
+        LabelSheet& sheet = sheets[size_t(page - first)];
         if (!records.Record(sheet)) {
             records.TakeBackUnprinted(true);
             TellLabelsNotRecorded(records.Cause(), page,

@@ -36,17 +36,24 @@ QString JobFailure(const Printer& printer) {
 
 namespace {
 
-// Tells the clerk that `what` ("单据", "本批单据") did not print for `cause`, nor was recorded when
-// it was to be.
+// What the clerk is told when `what` ("单据", "本批单据") did not print for `cause`, nor was recorded
+// when it was to be.
+QString NotPrintedText(const QString& cause, const QString& what, bool saveHistory) {
+    return cause + QStringLiteral("，") + what +
+           (saveHistory ? QStringLiteral("没有打印，也没有记入历史记录！")
+                        : QStringLiteral("没有打印！"));
+}
+
 void TellNotPrinted(const QString& cause, const QString& what, bool saveHistory) {
-    dlg::MsgBox(cause + QStringLiteral("，") + what +
-                    (saveHistory ? QStringLiteral("没有打印，也没有记入历史记录！")
-                                 : QStringLiteral("没有打印！")),
-                dlg::OkOnly | dlg::Exclamation);
+    dlg::MsgBox(NotPrintedText(cause, what, saveHistory), dlg::OkOnly | dlg::Exclamation);
+}
+
+QString JobFailedText(const Printer& printer, bool saveHistory) {
+    return NotPrintedText(JobFailure(printer), QStringLiteral("单据"), saveHistory);
 }
 
 void TellJobFailed(const Printer& printer, bool saveHistory) {
-    TellNotPrinted(JobFailure(printer), QStringLiteral("单据"), saveHistory);
+    dlg::MsgBox(JobFailedText(printer, saveHistory), dlg::OkOnly | dlg::Exclamation);
 }
 
 // A print chosen on a printer that waits for the print service for another print is refused
@@ -88,10 +95,12 @@ bool RenderCopies(Printer& printer) {
 }
 
 // What the clerk is told of a bill that did not go out because the history could not take it.
+QString NotRecordedText(const QString& cause) {
+    return QStringLiteral("单据没有打印，也没有记入历史记录（") + cause + QStringLiteral("）！");
+}
+
 void TellNotRecorded(const QString& cause) {
-    dlg::MsgBox(
-        QStringLiteral("单据没有打印，也没有记入历史记录（") + cause + QStringLiteral("）！"),
-        dlg::OkOnly | dlg::Exclamation);
+    dlg::MsgBox(NotRecordedText(cause), dlg::OkOnly | dlg::Exclamation);
 }
 
 // The bill numbers the print recorded: "5" or "5至第54".
@@ -168,6 +177,32 @@ bool DrawIntoOpenDocument(Printer& printer, bool saveHistory, bool* recorded) {
     return true;
 }
 
+// PrintBill with the printer asked for: the history held first, and the bill's running numbers
+// settled in it, so that the number on the paper is the one recorded; then the bill drawn and
+// readied, so that a printer or a disk that fails leaves the history as it was; then recorded,
+// and only once the record is on the disk does the paper go out. What the clerk is to be told
+// when it did not go out; "" when it did.
+QString SettledDrawnAndSent(Printer& printer, bool saveHistory, bool* recorded) {
+    RecordedPrint print(printer, MF().CurrentFormat(), saveHistory);
+    if (!(print.Ready() && print.Settle())) return NotRecordedText(print.Cause());
+    // A number settled anew is looked at as the clerk's was.
+    if (print.Renumbered())
+        if (QString refused = BillRefusalMessage(); !refused.isEmpty()) return refused;
+    if (!DrawnAndSealed(printer)) {
+        printer.KillDoc();
+        return JobFailedText(printer, saveHistory);
+    }
+    if (!print.Record()) {
+        printer.KillDoc();
+        return NotRecordedText(print.Cause());
+    }
+    const RecordedPrint::Sent sent = print.Send();
+    if (recorded)
+        *recorded = print.LastNumber() > 0 && sent != RecordedPrint::Sent::PrinterFailed &&
+                    sent != RecordedPrint::Sent::RecordFailed;
+    return NotSentText(sent, print, printer, QStringLiteral("单据"));
+}
+
 }  // namespace
 
 bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded) {
@@ -191,24 +226,8 @@ bool PrintBill(bool askPrinter, bool saveHistory, bool* recorded) {
     Printer& printer = CurrentPrinter();
     if (!askPrinter) return DrawIntoOpenDocument(printer, saveHistory, recorded);
     printer.SetDocName(mf.CurrentFormat());
-    // Drawn and readied first, so that a printer or a disk that fails leaves the history as it
-    // was; then recorded, and only once the record is on the disk does the paper go out.
-    if (!DrawnAndSealed(printer)) {
-        printer.KillDoc();
-        TellJobFailed(printer, saveHistory);
-        return false;
-    }
-    RecordedPrint print(printer, mf.CurrentFormat(), saveHistory);
-    if (!(print.Ready() && print.Record())) {
-        printer.KillDoc();
-        TellNotRecorded(print.Cause());
-        return false;
-    }
-    const RecordedPrint::Sent sent = print.Send();
-    if (recorded)
-        *recorded = print.LastNumber() > 0 && sent != RecordedPrint::Sent::PrinterFailed &&
-                    sent != RecordedPrint::Sent::RecordFailed;
-    const QString failed = NotSentText(sent, print, printer, QStringLiteral("单据"));
+    // Told once the history is no longer held.
+    const QString failed = SettledDrawnAndSent(printer, saveHistory, recorded);
     if (failed.isEmpty()) return true;
     dlg::MsgBox(failed, dlg::OkOnly | dlg::Exclamation);
     return false;
@@ -423,6 +442,7 @@ void PrintBatchBills(bool saveHistory) {
         // Every bill is recorded before it is drawn; the batch goes out once they are all on
         // the disk, and not at all when the history cannot be written.
         RecordedPrint print(printer, mf.CurrentFormat(), saveHistory);
+        print.SettleOnly(UnfilledRunningNumberBoxes(grid));
         if (!print.Ready()) {
             dlg::MsgBox(QStringLiteral("本批单据没有打印，也没有记入历史记录（") + print.Cause() +
                             QStringLiteral("）！"),

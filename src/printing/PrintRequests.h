@@ -24,9 +24,10 @@ QString ChoosePrinter(bool withCopies);
 QString JobFailure(const Printer& printer);
 
 // Prints the open bill in PrintCopies copies and, with saveHistory, records it; the bill goes
-// to the printer only once its record is written (RecordedPrint). With askPrinter the printer
-// is asked for first and the document is ended here: drawn and readied, then recorded, then
-// handed over. Otherwise the record is committed first, then the bill is drawn with a new page
+// to the printer only once its record is written (RecordedPrint), with the running numbers
+// settled in the history's hold (SettleRunningNumbers). With askPrinter the printer is asked
+// for first and the document is ended here: the history held and the numbers settled, the bill
+// drawn and readied, then recorded, then handed over. Otherwise the record is committed first, then the bill is drawn with a new page
 // after it, and the caller ends the document. False when the user cancelled the printer
 // choice, when the bill is refused (BillRefusal: an amount that is no amount, does not fit its
 // digit cells or its capitals, a barcode that would not carry its text), when, asked with

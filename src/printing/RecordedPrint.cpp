@@ -1,5 +1,8 @@
 #include "printing/RecordedPrint.h"
 
+#include <utility>
+
+#include "filling/RunningNumbers.h"
 #include "platform/Printer.h"
 #include "printing/HandOverProgress.h"
 #include "records/History.h"
@@ -17,8 +20,17 @@ RecordedPrint::RecordedPrint(Printer& printer, const QString& format, bool recor
     }
 }
 
+bool RecordedPrint::Settle() {
+    if (!lock_) return ready_;
+    settled_ = SettleRunningNumbers(only_ ? &*only_ : nullptr, &renumbered_);
+    if (!settled_) cause_ = LastDatabaseError();
+    return settled_;
+}
+
 bool RecordedPrint::Record() {
     if (!lock_) return ready_;
+    if (!std::exchange(settled_, false) && !Settle()) return false;
+    settled_ = false;
     const int number = SaveBillToHistory(format_);
     if (number < 0) {
         cause_ = LastDatabaseError();

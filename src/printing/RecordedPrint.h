@@ -9,12 +9,15 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "common/Database.h"
 
 namespace bw {
 
 class Printer;
+class TextBox;
 
 class RecordedPrint {
 public:
@@ -30,8 +33,19 @@ public:
     // False when the lock could not be had: nothing may be drawn (Cause() says why).
     bool Ready() const { return ready_; }
 
-    // Records the bill shown in the boxes, before it is drawn. False when it could not be
-    // written (Cause() says why): it is not to be drawn, and the bills recorded before it stay.
+    // Only these running-number boxes are settled from now on; the others' numbers are given
+    // by the records of a batch.
+    void SettleOnly(std::vector<TextBox*> boxes) { only_ = std::move(boxes); }
+    // Settles the running numbers of the bill shown in the boxes under the lock
+    // (SettleRunningNumbers), for a bill that is drawn before it is recorded: Record() then
+    // records it as it stands. False when the history could not be read (Cause() says why):
+    // the bill is not to be drawn.
+    bool Settle();
+    // Settle() gave a running-number box another number.
+    bool Renumbered() const { return renumbered_; }
+    // Records the bill shown in the boxes, before it is drawn, its running numbers settled
+    // first (unless Settle() did). False when it could not be written (Cause() says why): it
+    // is not to be drawn, and the bills recorded before it stay.
     bool Record();
     // The bill numbers recorded so far, first and last; 0 and 0 when none.
     int FirstNumber() const { return first_; }
@@ -68,6 +82,9 @@ private:
     QString format_;
     std::unique_ptr<Transaction> lock_;
     bool ready_ = true;
+    bool settled_ = false;     // the bill shown has its numbers settled for Record()
+    bool renumbered_ = false;  // Settle() gave a box another number
+    std::optional<std::vector<TextBox*>> only_;  // the boxes to settle; all when none
     int first_ = 0, last_ = 0;
     QString cause_;
 };

@@ -44,17 +44,40 @@ TEST_F(NewBillTest, RunningNumbersListsAndCodes) {
 }
 
 TEST_F(NewBillTest, TheNextRunningNumberPassesOverNumbersTheHistoryHolds) {
-    addFormat("发票");
-    const qint64 no = addBox("发票", {"号码", 122});
-    // Bill 5 reprinted A0098: the numbers after it up to A0100 are taken, and so is A0102.
-    const char* numbers[] = {"A0098", "A0099", "A0100", "A0102", "A0098"};
-    for (int bill = 1; bill <= 5; ++bill) addBill("发票", bill, {{no, numbers[bill - 1]}});
-    show("发票");
-    MoveRunningNumbersOn();
-    EXPECT_EQ(box(no)->Text(), "A0101");
-    // A label with one bill before it takes the second number free.
-    NextRunningNumber(box(no), 1);
-    EXPECT_EQ(box(no)->Text(), "A0103");
+    // The numbers of the bills in the order recorded, and the next bill's.
+    struct Case {
+        QStringList numbers;
+        QString next;
+    };
+    QStringList reprinted;  // A0001 .. A0100, then 70 of them reprinted
+    for (int n = 1; n <= 170; ++n)
+        reprinted << QString("A%1").arg((n - 1) % 100 + 1, 4, 10, QChar('0'));
+    const Case cases[] = {
+        // A reprint of A0098 recorded last: A0099 is taken, so past the highest of the latest.
+        {{"A0098", "A0099", "A0100", "A0102", "A0098"}, "A0103"},
+        // Two reprints recorded last: past the highest of more of the latest.
+        {{"A0098", "A0099", "A0100", "A0102", "A0098", "A0099"}, "A0103"},
+        // Seventy: counted on to a free number.
+        {reprinted, "A0101"},
+        // A lower number typed for a new run, free: the run goes on from it.
+        {{"A0500", "A0001"}, "A0002"},
+        {{"ABC"}, "ABC"},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        const QString format = QString("发票%1").arg(++k);
+        addFormat(format);
+        const qint64 no = addBox(format, {"号码", 122});
+        for (int bill = 1; bill <= c.numbers.size(); ++bill)
+            addBill(format, bill, {{no, c.numbers[bill - 1]}});
+        show(format);
+        MoveRunningNumbersOn();
+        EXPECT_EQ(box(no)->Text(), c.next) << k;
+        if (k > 1) continue;
+        // A label with one bill before it takes the second number free.
+        NextRunningNumber(box(no), 1);
+        EXPECT_EQ(box(no)->Text(), "A0104");
+    }
 }
 
 TEST_F(NewBillTest, PagesFollowEachOtherInNumberOrderAndWrapAfterTheLast) {

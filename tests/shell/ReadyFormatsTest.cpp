@@ -18,8 +18,10 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -30,10 +32,13 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
+#include <atomic>
 #include <memory>
 #include <set>
 
 #include "BreakingScheduler.h"
+#include "CupsShim.h"
 #include "DecodeSupport.h"
 #include "HeldFile.h"
 #include "MainWindowFixture.h"
@@ -483,6 +488,22 @@ TEST_F(ReadyFormats, EveryBillPrintedTakesItsOwnNumberAndAReprintFromTheHistoryK
     // The bill page shows the bill it showed before, with the next number.
     EXPECT_EQ(text("编号"), runningNumber(8));
     EXPECT_EQ(recorded("编号"), expected + QStringList({runningNumber(2), runningNumber(7)}));
+
+    // A reprinted bill the clerk changed is a new bill: the next free number, on paper and in
+    // the history.
+    w_->SST->SetTab(2);
+    settle();
+    selectBills(3, 3);
+    w_->COM[20]->click();
+    settle();
+    EXPECT_EQ(text("编号"), runningNumber(3));
+    type("用途", "NEW-BILL", "票据种类", true);
+    const QString changed = dir + "/own_number_changed.pdf";
+    EXPECT_EQ(print(0, changed), QStringList{});
+    EXPECT_EQ(number.match(pageTexts(changed).value(0)).captured(), runningNumber(8));
+    EXPECT_EQ(recorded("用途").value(8), "NEW-BILL");
+    EXPECT_EQ(recorded("编号").value(8), runningNumber(8));
+    EXPECT_EQ(text("编号"), runningNumber(9));
 }
 
 TEST_F(ReadyFormats, ThePagesOfABillShareItsNumberAndTheNextBillTakesTheNext) {
@@ -506,6 +527,34 @@ TEST_F(ReadyFormats, ThePagesOfABillShareItsNumberAndTheNextBillTakesTheNext) {
     EXPECT_EQ(onPaper,
               QStringList({"进账单_1 " + runningNumber(1), "进账单_2 " + runningNumber(1),
                            "进账单_1 " + runningNumber(2), "进账单_2 " + runningNumber(2)}));
+
+    // A page printed alone (the page change off) runs its history ahead of the other's: the
+    // pages of the bills after it still carry one number, the next that neither page holds.
+    const auto alone = [&](const QString& page, int count) {
+        mf.mPagesAutoJump->setChecked(false);
+        SelectFormat(page);
+        for (int k = 1; k <= count; ++k)
+            EXPECT_EQ(print(0, test::ArtifactDir() + "/alone.pdf"), QStringList{});
+        mf.mPagesAutoJump->setChecked(true);
+        SelectFormat("进账单_1");
+    };
+    const auto bill = [&](int k) {
+        QStringList pages;
+        for (int p = 1; p <= 2; ++p) {
+            const QString pdf =
+                test::ArtifactDir() + QString("/pages_one_number_%1_%2.pdf").arg(k).arg(p);
+            const QString page = mf.CurrentFormat();
+            EXPECT_EQ(print(0, pdf), QStringList{});
+            pages << page + " " + number.match(pageTexts(pdf).value(0)).captured();
+        }
+        return pages;
+    };
+    alone("进账单_1", 2);  // 3 and 4 on the first page only
+    EXPECT_EQ(bill(1),
+              QStringList({"进账单_1 " + runningNumber(5), "进账单_2 " + runningNumber(5)}));
+    alone("进账单_2", 2);  // 6 and 7 on the second page only
+    EXPECT_EQ(bill(2),
+              QStringList({"进账单_1 " + runningNumber(8), "进账单_2 " + runningNumber(8)}));
 }
 
 // What follows a print of the bill shown, whichever command printed it (打印单据 on the
@@ -666,6 +715,121 @@ TEST_F(ReadyFormats, ABillGoesToThePrinterOnlyWhenItsRecordCanBeWritten) {
     for (int n = 1; n <= 4; ++n) expected << runningNumber(n);
     EXPECT_EQ(onPaper, expected);
     EXPECT_EQ(recorded("编号"), expected);
+}
+
+// Another program takes the data file for 6 or 12 s from the moment the print service is
+// asked about a job (a bill, a label page, a batch), so that the number cannot move on after
+// it; then two more bills, each printed again while the clerk is told the file is held: no
+// number reaches the paper twice or is recorded for two bills, every page carries its number,
+// whether the bill is cleared after printing or not.
+TEST_F(ReadyFormats, AFileHeldAcrossTheMoveOnPutsNoNumberOnPaperTwice) {
+    const QString queue = qEnvironmentVariable("BW_CUPS_QUEUE");
+    const QString jobs = qEnvironmentVariable("BW_CUPS_CAPTURE_DIR");
+    if (queue.isEmpty() || jobs.isEmpty() || !test::HeldFile::Available())
+        GTEST_SKIP() << "no spooler (tests/services/cups.sh) or no sqlite3 command-line tool";
+    // The slip under a name of its own, which titles its jobs among the other tests' jobs.
+    QString format = QString("进账单%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(SaveFormatAs(format));
+    SelectFormat(format);
+    ASSERT_EQ(MF().CurrentFormat(), format);
+    importBatch("全称,小写\r\n客户一,100\r\n客户二,200\r\n", {"全称", "小写"});
+    const QRegularExpression number("BW-JZD-20130411-\\d{4,}");
+    QStringList onPaper;
+    // The numbers of each page of a PDF file, `each` of them on every page.
+    const auto numbersOf = [&](const QString& pdf, int each) {
+        const QStringList pages = pageTexts(pdf);
+        EXPECT_FALSE(pages.isEmpty()) << pdf.toStdString();
+        for (const QString& page : pages) {
+            QStringList found;
+            for (auto m = number.globalMatch(page); m.hasNext();) found << m.next().captured();
+            EXPECT_EQ(found.size(), each) << page.toStdString();
+            onPaper << found;
+        }
+    };
+    // The captured jobs of the format, oldest first, once there are `count` of them.
+    const auto jobsOf = [&](int count) {
+        QElapsedTimer clock;
+        clock.start();
+        QMap<int, QString> found;
+        while (found.size() < count && clock.elapsed() < 30'000) {
+            QThread::msleep(100);
+            QCoreApplication::processEvents();
+            for (const QString& t : QDir(jobs).entryList({"job-*.title"}, QDir::Files)) {
+                const QString stem = QDir(jobs).filePath(t.chopped(6));
+                QFile title(stem + ".title");
+                if (title.open(QIODevice::ReadOnly) &&
+                    QString::fromUtf8(title.readAll()).trimmed() == format &&
+                    QFile::exists(stem + ".data"))
+                    found.insert(t.mid(4).chopped(6).toInt(), stem + ".data");
+            }
+        }
+        return found.values();
+    };
+    const QString told =
+        "单据没有打印，也没有记入历史记录（另一个程序正在使用数据文件，请关闭它后再试）！";
+    struct Case {
+        int command;  // 0 the bill shown, 1 the batch, -1 the label page
+        bool cleared;
+        int seconds;
+    };
+    const Case cases[] = {{0, false, 6}, {-1, true, 12}, {1, false, 12},
+                          {0, true, 12}, {-1, false, 6}, {1, true, 6}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("command %1, cleared %2, held %3 s")
+                         .arg(c.command)
+                         .arg(c.cleared)
+                         .arg(c.seconds)
+                         .toStdString());
+        ++n;
+        MF().mClearAfterPrint->setChecked(c.cleared);
+        if (c.command < 0) labelSheet("2", "1", "200", "48.4");
+        const QString flags = folder_.file(QString("hold%1").arg(n));
+        ASSERT_TRUE(QDir().mkpath(flags));
+        std::atomic<bool> holding{false};
+        {
+            test::StrikeAt strike("cupsDoRequest", 0x0009, 1, [&] {
+                holding = test::HeldFile::HoldFor(DatabasePath(), c.seconds, flags);
+            });
+            test::ScriptedAnswers answers;
+            test::InDialog([queue](SelPrinter* d) {
+                d->COMB->setCurrentText(queue);
+                d->COM_Click(0);
+            });
+            if (c.command < 0)
+                MF().CB[14]->click();
+            else
+                w_->COM_Click(c.command);
+            settle();
+            EXPECT_TRUE(strike.Struck() && holding);
+            EXPECT_EQ(answers.messages(), QStringList{});
+        }
+        const QStringList captured = jobsOf(n);
+        ASSERT_EQ(captured.size(), n);
+        numbersOf(captured.back(), c.command < 0 ? 2 : 1);
+        w_->SST->SetTab(0);
+        settle();
+        QElapsedTimer clock;
+        clock.start();
+        for (int k = 1; k <= 2; ++k) {
+            const QString pdf =
+                test::ArtifactDir() + QString("/held_move_on_%1_%2.pdf").arg(n).arg(k);
+            QStringList messages;
+            while ((messages = print(0, pdf)) == QStringList{told} &&
+                   clock.elapsed() < 3000 * c.seconds) {
+            }
+            EXPECT_EQ(messages, QStringList{});
+            numbersOf(pdf, 1);
+        }
+        while (!QFile::exists(flags + "/released") && clock.elapsed() < 3000 * c.seconds)
+            QThread::msleep(50);
+    }
+    QStringList printed = onPaper;
+    printed.sort();
+    EXPECT_EQ(printed.removeDuplicates(), 0) << onPaper.join(" ").toStdString();
+    QStringList numbers = recorded("编号");
+    numbers.sort();
+    EXPECT_EQ(numbers, printed);
 }
 
 TEST_F(ReadyFormats, NumbersRunOnThroughABatchABillAndARestartOnTheDataFileOfAnEarlierBuild) {

@@ -5,9 +5,11 @@
 #include "common/Database.h"
 #include "common/GridFunctions.h"
 #include "common/Indicator.h"
+#include "filling/RunningNumbers.h"
 #include "platform/Grid.h"
 #include "platform/Printer.h"
 #include "printing/PrintRequests.h"
+#include "records/History.h"
 #include "records/HistoryGrid.h"
 #include "records/RecordBills.h"
 #include "store/BoxAccessors.h"
@@ -58,6 +60,8 @@ void PrintHistoryBills(Grid& grid, const std::function<void()>& showBill) {
                  several ? Stoppable::Yes : Stoppable::No);
     if (!several) {
         LoadHistoryBill(format, bills.front());
+        // Printed again as it stands, the bill keeps its number; changed, it is a new bill.
+        NoteReprintedBill(LastBillNumber(format));
     } else {
         // The bill page keeps the bill it showed (its running number not one of theirs).
         const BillValues shown = BillValues::Take();
