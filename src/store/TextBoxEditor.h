@@ -10,7 +10,9 @@
 // The editor does not wrap by itself: the box puts a soft break (a line separator) where its
 // line rule breaks a paragraph, as the paper breaks it. The soft breaks are for showing only:
 // the box's text, a copy and a selection read without them, and Backspace and Delete pass
-// over them to the character beyond.
+// over them to the character beyond. A line the paper prints past the box's side runs past
+// the editor's edge, where the canvas shows the rest; scrolled to its cursor, the editor
+// marks each line it cuts at an edge with a red arrow there.
 
 #include <QTextEdit>
 
@@ -40,6 +42,9 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void paintEvent(QPaintEvent* e) override;
+    // The marks at the edges move with no pixel: the view is painted anew.
+    void scrollContentsBy(int dx, int dy) override;
     QMimeData* createMimeDataFromSelection() const override;
 
 private:

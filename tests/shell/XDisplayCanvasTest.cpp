@@ -2,8 +2,9 @@
 // wrapped text whole inside its box, and the lines that run past a box's bottom whole under
 // it, measured on the pixels the X server holds (the screen grabbed, not the widgets drawn
 // again), at three zooms, and the PDF of the same bill with the same lines inside the same
-// boxes. The build runs these tests under Xvfb and openbox (the mainwindow_xdisplay test);
-// elsewhere they are skipped.
+// boxes. A run without a break point wider than its box shows as far past its right edge as
+// the paper prints it; an editor scrolled sideways to it marks where it cuts it. The build runs
+// these tests under Xvfb and openbox (the mainwindow_xdisplay test); elsewhere they are skipped.
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include "common/Database.h"
 #include "common/Schema.h"
 #include "platform/Dialogs.h"
+#include "store/Canvas.h"
 #include "store/CanvasOptions.h"
 #include "store/FormatOperations.h"
 #include "store/MainForm.h"
@@ -269,7 +271,7 @@ protected:
     };
     static std::vector<PrintedLine> printedLines(const QString& pdf,
                                                  const std::vector<test::PdfPage>& pages,
-                                                 const BoxSpec& b) {
+                                                 const BoxSpec& b, double reach = 7) {
         std::vector<test::PdfWord> words;
         for (const test::PdfWord& word : pages.at(0).words)
             if (word.xMin > b.x - 0.5 && word.xMin < b.x + b.w && word.yMin > b.y - 0.5)
@@ -292,10 +294,10 @@ protected:
         const QImage page = test::RasterisePdf(pdf, 1, kDpi);
         std::vector<PrintedLine> lines;
         for (const auto& [text, place] : found) {
-            // The ink between the line's top and bottom, from left of the box to well past its
-            // right edge (short of the next box, 6 mm on).
+            // The ink between the line's top and bottom, from left of the box to `reach` past
+            // its right edge (by default short of the next box, 6 mm on).
             const QRectF ink = test::DarkBox(
-                page, kDpi, QRectF(b.x - 2, place.top() + 0.3, b.w + 7, place.height() - 0.6));
+                page, kDpi, QRectF(b.x - 2, place.top() + 0.3, b.w + reach, place.height() - 0.6));
             lines.push_back({text, ink.left(), ink.right()});
         }
         return lines;
@@ -389,4 +391,106 @@ TEST_F(XDisplayCanvas, TheCanvasAndTheEditorShowWholeEveryLineThePaperPrints) {
     Zm_Click(1);
     show();
     checkWhole(screen(), "smaller");
+}
+
+TEST_F(XDisplayCanvas, ARunWiderThanItsBoxShowsAsFarPastItsEdgeAsThePaperPrintsIt) {
+    // Two boxes of 30 x 14 mm under the others, on a bill made taller; the others empty.
+    ExecuteSql("UPDATE Fmt SET H=100 WHERE Fmt=? AND LBL=?", {kFormat, kWholeFormatLabel});
+    const std::vector<BoxSpec> runs = {
+        {"丁", 10, 40, 30, 14, "账号62220200123456789012345678901234567890备注"},
+        {"戊", 45, 70, 30, 14,
+         QString::fromUtf8("Socie\u0301te\u0301-Ge\u0301ne\u0301rale-de-Cre\u0301dit-Agricole-"
+                           "Re\u0301gional")},
+    };
+    for (const BoxSpec& b : runs)
+        ExecuteSql(
+            "INSERT INTO Fmt(Fmt, LBL, Dir, X, Y, W, H, S, L, Color, fName, fSize, Clas, Cash) "
+            "VALUES(?, ?, 1, ?, ?, ?, ?, 0, 0, 0, '宋体', 10.5, 0, 0)",
+            {kFormat, b.caption, b.x, b.y, b.w, b.h});
+    SelectFormat(kFormat, true);
+    for (const BoxSpec& b : kBoxes) test::textBoxCaptioned(b.caption)->SetText(QString());
+    for (const BoxSpec& b : runs) test::textBoxCaptioned(b.caption)->SetText(b.text);
+    show();
+
+    // The run's line on the screen: where its ink begins and ends, from the box's left to the
+    // canvas's right.
+    auto runInk = [this](const QImage& shot, TextBox* box, int line) {
+        const ShownLine shown = linesOf(box).at(line);
+        const int right = MF().PG->mapToGlobal(QPoint(MF().PG->width(), 0)).x();
+        return inkIn(shot, QRect(QPoint(shown.band.left() - 2, shown.band.top()),
+                                 QPoint(right, shown.band.bottom())));
+    };
+    const QImage canvas = screen();
+    const QString pdf = test::ArtifactDir() + "/xdisplay_run_paper.pdf";
+    const std::vector<test::PdfPage> pages = print(pdf);
+    ASSERT_FALSE(pages.empty());
+    std::map<QString, Ink> before;
+    for (const BoxSpec& b : runs) {
+        SCOPED_TRACE(b.caption.toStdString());
+        TextBox* box = test::textBoxCaptioned(b.caption);
+        const QStringList shown = box->ShownLines();
+        const int line = int(std::max_element(shown.begin(), shown.end(),
+                                              [](const QString& a, const QString& c) {
+                                                  return a.size() < c.size();
+                                              }) -
+                             shown.begin());
+        const std::vector<PrintedLine> printed = printedLines(pdf, pages, b, 150);
+        ASSERT_EQ(printed.size(), size_t(shown.size()));
+        // On paper the run goes on far past the box's right edge...
+        EXPECT_GT(printed[line].right, b.x + b.w + 20);
+        // ...and on the canvas as far, a share of the box's width, not squeezed into it.
+        const Ink ink = runInk(canvas, box, line);
+        ASSERT_TRUE(ink.any());
+        const int boxLeft = box->mapToGlobal(QPoint()).x();
+        const double tolerance = 0.03 + 2.0 / box->width();
+        EXPECT_NEAR(double(ink.right - boxLeft) / box->width(), (printed[line].right - b.x) / b.w,
+                    tolerance);
+        EXPECT_NEAR(double(ink.right - ink.left + 1) / box->width(),
+                    (printed[line].right - printed[line].left) / b.w, tolerance);
+        before[b.caption] = ink;
+    }
+    const QRect around =
+        QRect(test::textBoxCaptioned("丁")->mapToGlobal(QPoint()), QSize(1, 1))
+            .united(QRect(MF().PG->mapToGlobal(QPoint(MF().PG->width(), MF().PG->height())),
+                          QSize(1, 1)));
+    canvas.copy(around.adjusted(-20, -20, 0, 0))
+        .save(test::ArtifactDir() + "/xdisplay_run_canvas.png");
+
+    // In the editor the line runs on past the edge, the canvas showing the rest; at the end of
+    // it the editor scrolls sideways to the cursor, shows the line cut at its left edge with a
+    // red mark there, and the canvas none of it; left, the line shows past the edge again.
+    TextBox* digits = test::textBoxCaptioned("丁");
+    ASSERT_TRUE(clickAt(digits, QPoint(8, 8)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([digits] { return digits->HasEditor() && digits->hasFocus(); }, 10'000));
+    show();
+    EXPECT_FALSE(digits->SpillRect().isEmpty());
+    EXPECT_NEAR(runInk(screen(), digits, 1).right, before["丁"].right, 1);
+    QTextEdit* editor = digits->Editor();
+    ASSERT_TRUE(xdotool({"key", "ctrl+Home", "Down", "End"}));
+    ASSERT_TRUE(
+        QTest::qWaitFor([editor] { return editor->horizontalScrollBar()->value() > 0; }, 10'000));
+    show();
+    EXPECT_TRUE(digits->EditorScrolled());
+    EXPECT_TRUE(digits->SpillRect().isEmpty());
+    const QImage scrolled = screen();
+    const QRect view(editor->viewport()->mapToGlobal(QPoint()), editor->viewport()->size());
+    const ShownLine runLine = linesOf(digits).at(1);
+    int red = 0;
+    for (int y = runLine.band.top(); y <= runLine.band.bottom(); ++y)
+        for (int x = view.left(); x < view.left() + 6; ++x) {
+            const QRgb p = scrolled.pixel(x, y);
+            red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+        }
+    EXPECT_GT(red, 4) << "the cut marked at the editor's left edge";
+    EXPECT_FALSE(inkIn(scrolled, QRect(QPoint(view.right() + 3, runLine.band.top()),
+                                       QPoint(view.right() + 60, runLine.band.bottom())))
+                     .any())
+        << "the canvas shows nothing beside a scrolled editor";
+    scrolled.copy(around.adjusted(-20, -20, 0, 0))
+        .save(test::ArtifactDir() + "/xdisplay_run_editor_scrolled.png");
+    editor->clearFocus();
+    show();
+    EXPECT_FALSE(digits->EditorScrolled());
+    EXPECT_NEAR(runInk(screen(), digits, 1).right, before["丁"].right, 1);
 }
