@@ -412,12 +412,12 @@ TEST_F(XDisplayCanvas, ARunWiderThanItsBoxShowsAsFarPastItsEdgeAsThePaperPrintsI
     for (const BoxSpec& b : runs) test::textBoxCaptioned(b.caption)->SetText(b.text);
     show();
 
-    // The run's line on the screen: where its ink begins and ends, from the box's left to the
-    // canvas's right.
-    auto runInk = [this](const QImage& shot, TextBox* box, int line) {
+    // The run's line on the screen: where its ink begins and ends, from the box's left to
+    // three and a half box widths on (short of the ruler's figures at the canvas's edge).
+    auto runInk = [](const QImage& shot, TextBox* box, int line) {
         const ShownLine shown = linesOf(box).at(line);
-        const int right = MF().PG->mapToGlobal(QPoint(MF().PG->width(), 0)).x();
-        return inkIn(shot, QRect(QPoint(shown.band.left() - 2, shown.band.top()),
+        const int right = box->mapToGlobal(QPoint()).x() + box->width() * 7 / 2;
+        return inkIn(shot, QRect(QPoint(shown.band.left(), shown.band.top()),
                                  QPoint(right, shown.band.bottom())));
     };
     const QImage canvas = screen();
