@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/LineBreaks.h"
 #include "platform/Palettes.h"
 #include "platform/Twips.h"
 #include "store/Canvas.h"
@@ -326,7 +327,7 @@ double TextBox::lineScale(const QString& line, bool ruled) const {
     const double pixels = breakWidth() * zoom_;
     const double onPaper = measure.LineWidth(line), paperWidth = measure.PaperWidth(breakWidth());
     double wide = onPaper * pixels / paperWidth;
-    if (!(onPaper > paperWidth)) wide = std::min(wide, room);
+    if (!(onPaper > paperWidth && TokenLength(line, 0) == line.size())) wide = std::min(wide, room);
     return wide > 0 ? wide / natural : 1;
 }
 
