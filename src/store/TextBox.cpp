@@ -115,10 +115,13 @@ void TextBox::SetText(const QString& text) {
 
 void TextBox::SetAlignment(int a) {
     alignment_ = a;
-    if (editor_)
+    if (editor_) {
         applyAlignment();
-    else
+        fitEditorPage();
+        editor_->AlignmentChanged();
+    } else {
         update();
+    }
 }
 
 void TextBox::applyAlignment() {
@@ -202,6 +205,7 @@ TextBoxEditor* TextBox::makeEditor(Qt::FocusReason reason) {
     applyPalette();
     applyAlignment();
     textKept_ = false;
+    fitEditorPage();
     // Every change of the text, typed or set, passes through the document.
     connect(editor->document(), &QTextDocument::contentsChanged, this, [this] {
         textKept_ = false;
@@ -226,6 +230,9 @@ TextBoxEditor* TextBox::makeEditor(Qt::FocusReason reason) {
         editor->viewport()->installEventFilter(w);
     }
     editor->show();
+    // Shown, the editor scrolls to its cursor at the start: back to where the box showed the
+    // text, before the press that made it finds its place.
+    editor->ShowFirstLine();
     if (QApplication::focusWidget() == this) editor->setFocus(reason);
     setFocusProxy(editor);
     return editor;
@@ -573,7 +580,7 @@ bool TextBox::EditorScrolled() const {
     if (!editor_) return false;
     const QScrollBar* down = editor_->verticalScrollBar();
     const QScrollBar* across = editor_->horizontalScrollBar();
-    return down->value() > down->minimum() || across->value() > across->minimum();
+    return down->value() > down->minimum() || across->value() != editor_->Home();
 }
 
 QRect TextBox::spillOutside(const QRectF& extent) const {
@@ -592,8 +599,20 @@ QRect TextBox::spillOutside(const QRectF& extent) const {
     return spill;
 }
 
+void TextBox::fitEditorPage() {
+    if (!editor_) return;
+    keep();
+    QRectF extent;
+    laidOut(&extent);
+    const QRectF room = QRectF(contentsRect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    editor_->SetPageWidth(alignment_ != 0 && extent.width() > room.width()
+                              ? int(std::ceil(extent.width())) + 2 * kMargin
+                              : 0);
+}
+
 void TextBox::refreshSpill() {
     if (!editor_) return;  // the box finds them as it paints
+    fitEditorPage();
     noteSpill(spillNow());
     updateSpillArea(spill_, pos());  // the lines there may have changed in the same place
 }

@@ -186,6 +186,10 @@ private:
     // Where the text outside the box is for a layout covering `extent` (SpillRect); none
     // while the editor is scrolled, showing it itself.
     QRect spillOutside(const QRectF& extent) const;
+    // The editor's page as wide as the widest line when one runs past the side of a box that
+    // aligns its lines to the right or the centre (TextBoxEditor::SetPageWidth): the editor
+    // then aligns them across the width the box does.
+    void fitEditorPage();
     // Lays the text out again for the text outside the box and has the canvas show it: for
     // a box with an editor, which covers the box so that the box is never painted.
     void refreshSpill();

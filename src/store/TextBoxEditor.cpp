@@ -30,6 +30,36 @@ TextBoxEditor::TextBoxEditor(TextBox* box) : QTextEdit(box), box_(box) {
     // The designer follows the mouse over the box without a button down.
     setMouseTracking(box->hasMouseTracking());
     viewport()->setMouseTracking(box->hasMouseTracking());
+    QScrollBar* across = horizontalScrollBar();
+    // Emitted before the value is bound to the new range: home_ still tells where it was.
+    connect(across, &QScrollBar::rangeChanged, this, [this] { rangeChanged(); });
+    connect(across, &QScrollBar::valueChanged, this, [this](int v) { home_ = v == Home(); });
+}
+
+int TextBoxEditor::Home() const {
+    const QScrollBar* across = horizontalScrollBar();
+    const int alignment = box_->Alignment();
+    if (alignment == 1) return across->maximum();
+    if (alignment == 2) return across->minimum() + (across->maximum() - across->minimum()) / 2;
+    return across->minimum();
+}
+
+void TextBoxEditor::SetPageWidth(int width) {
+    if (width <= viewport()->width()) {
+        if (lineWrapMode() != QTextEdit::WidgetWidth) setLineWrapMode(QTextEdit::WidgetWidth);
+        return;
+    }
+    if (lineWrapMode() != QTextEdit::FixedPixelWidth) setLineWrapMode(QTextEdit::FixedPixelWidth);
+    if (lineWrapColumnOrWidth() != width) setLineWrapColumnOrWidth(width);
+}
+
+void TextBoxEditor::rangeChanged() {
+    if (home_) horizontalScrollBar()->setValue(Home());
+}
+
+void TextBoxEditor::AlignmentChanged() {
+    if (!hasFocus()) horizontalScrollBar()->setValue(Home());
+    home_ = horizontalScrollBar()->value() == Home();
 }
 
 void TextBoxEditor::HandleBoxMouse(QMouseEvent* e) {
@@ -108,7 +138,8 @@ void TextBoxEditor::focusOutEvent(QFocusEvent* e) {
 
 void TextBoxEditor::ShowFirstLine() {
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
-    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    horizontalScrollBar()->setValue(Home());
+    home_ = true;
 }
 
 bool TextBoxEditor::focusNextPrevChild(bool next) {

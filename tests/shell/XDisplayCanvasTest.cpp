@@ -271,7 +271,7 @@ protected:
     };
     static std::vector<PrintedLine> printedLines(const QString& pdf,
                                                  const std::vector<test::PdfPage>& pages,
-                                                 const BoxSpec& b, double reach = 7) {
+                                                 const BoxSpec& b) {
         std::vector<test::PdfWord> words;
         for (const test::PdfWord& word : pages.at(0).words)
             if (word.xMin > b.x - 0.5 && word.xMin < b.x + b.w && word.yMin > b.y - 0.5)
@@ -294,10 +294,10 @@ protected:
         const QImage page = test::RasterisePdf(pdf, 1, kDpi);
         std::vector<PrintedLine> lines;
         for (const auto& [text, place] : found) {
-            // The ink between the line's top and bottom, from left of the box to `reach` past
-            // its right edge (by default short of the next box, 6 mm on).
+            // The ink between the line's top and bottom, from left of the box to well past its
+            // right edge (short of the next box, 6 mm on).
             const QRectF ink = test::DarkBox(
-                page, kDpi, QRectF(b.x - 2, place.top() + 0.3, b.w + reach, place.height() - 0.6));
+                page, kDpi, QRectF(b.x - 2, place.top() + 0.3, b.w + 7, place.height() - 0.6));
             lines.push_back({text, ink.left(), ink.right()});
         }
         return lines;
@@ -394,103 +394,138 @@ TEST_F(XDisplayCanvas, TheCanvasAndTheEditorShowWholeEveryLineThePaperPrints) {
 }
 
 TEST_F(XDisplayCanvas, ARunWiderThanItsBoxShowsAsFarPastItsEdgeAsThePaperPrintsIt) {
-    // Two boxes of 30 x 14 mm under the others, on a bill made taller; the others empty.
+    // Boxes of 30 x 14 mm under the others, on a bill made taller, the others empty: runs
+    // without a break point, one in a box that aligns its lines to the right (packed 1000).
     ExecuteSql("UPDATE Fmt SET H=100 WHERE Fmt=? AND LBL=?", {kFormat, kWholeFormatLabel});
-    const std::vector<BoxSpec> runs = {
-        {"丁", 10, 40, 30, 14, "账号62220200123456789012345678901234567890备注"},
-        {"戊", 45, 70, 30, 14,
-         QString::fromUtf8("Socie\u0301te\u0301-Ge\u0301ne\u0301rale-de-Cre\u0301dit-Agricole-"
-                           "Re\u0301gional")},
+    struct Run {
+        BoxSpec box;
+        int packed;
     };
-    for (const BoxSpec& b : runs)
+    const QString digits = "账号62220200123456789012345678901234567890备注";
+    const std::vector<Run> runs = {
+        {{"丁", 10, 40, 30, 14, digits}, 0},
+        {{"戊", 45, 70, 30, 14,
+          QString::fromUtf8("Socie\u0301te\u0301-Ge\u0301ne\u0301rale-de-Cre\u0301dit-Agricole-"
+                            "Re\u0301gional")},
+         0},
+        {{"己", 160, 55, 30, 14, digits}, 1000},
+    };
+    for (const Run& r : runs)
         ExecuteSql(
             "INSERT INTO Fmt(Fmt, LBL, Dir, X, Y, W, H, S, L, Color, fName, fSize, Clas, Cash) "
-            "VALUES(?, ?, 1, ?, ?, ?, ?, 0, 0, 0, '宋体', 10.5, 0, 0)",
-            {kFormat, b.caption, b.x, b.y, b.w, b.h});
+            "VALUES(?, ?, 1, ?, ?, ?, ?, 0, ?, 0, '宋体', 10.5, 0, 0)",
+            {kFormat, r.box.caption, r.box.x, r.box.y, r.box.w, r.box.h, r.packed});
     SelectFormat(kFormat, true);
     for (const BoxSpec& b : kBoxes) test::textBoxCaptioned(b.caption)->SetText(QString());
-    for (const BoxSpec& b : runs) test::textBoxCaptioned(b.caption)->SetText(b.text);
+    for (const Run& r : runs) test::textBoxCaptioned(r.box.caption)->SetText(r.box.text);
     show();
 
-    // The run's line on the screen: where its ink begins and ends, from the box's left to
-    // three and a half box widths on (short of the ruler's figures at the canvas's edge).
-    auto runInk = [](const QImage& shot, TextBox* box, int line) {
-        const ShownLine shown = linesOf(box).at(line);
-        const int right = box->mapToGlobal(QPoint()).x() + box->width() * 7 / 2;
-        return inkIn(shot, QRect(QPoint(shown.band.left(), shown.band.top()),
-                                 QPoint(right, shown.band.bottom())));
+    // The widest line on the screen: where its ink begins and ends, up to three and a half box
+    // widths on past the side it runs out at (short of the ruler's figures at the canvas's
+    // edges).
+    auto runLine = [](TextBox* box) {
+        const QStringList shown = box->ShownLines();
+        return int(std::max_element(
+                       shown.begin(), shown.end(),
+                       [](const QString& a, const QString& c) { return a.size() < c.size(); }) -
+                   shown.begin());
+    };
+    auto runInk = [&runLine](const QImage& shot, TextBox* box) {
+        const QRect band = linesOf(box).at(runLine(box)).band;
+        const int reach = box->width() * 5 / 2;
+        return inkIn(shot,
+                     box->Alignment() == 1
+                         ? QRect(QPoint(band.left() - reach, band.top()), band.bottomRight())
+                         : QRect(band.topLeft(), QPoint(band.right() + reach, band.bottom())));
     };
     const QImage canvas = screen();
     const QString pdf = test::ArtifactDir() + "/xdisplay_run_paper.pdf";
     const std::vector<test::PdfPage> pages = print(pdf);
     ASSERT_FALSE(pages.empty());
+    constexpr int kDpi = 300;
+    const QImage page = test::RasterisePdf(pdf, 1, kDpi);
     std::map<QString, Ink> before;
-    for (const BoxSpec& b : runs) {
+    for (const Run& r : runs) {
+        const BoxSpec& b = r.box;
         SCOPED_TRACE(b.caption.toStdString());
         TextBox* box = test::textBoxCaptioned(b.caption);
-        const QStringList shown = box->ShownLines();
-        const int line = int(std::max_element(shown.begin(), shown.end(),
-                                              [](const QString& a, const QString& c) {
-                                                  return a.size() < c.size();
-                                              }) -
-                             shown.begin());
-        const std::vector<PrintedLine> printed = printedLines(pdf, pages, b, 150);
-        ASSERT_EQ(printed.size(), size_t(shown.size()));
-        // On paper the run goes on far past the box's right edge...
-        EXPECT_GT(printed[line].right, b.x + b.w + 20);
-        // ...and on the canvas as far, a share of the box's width, not squeezed into it.
-        const Ink ink = runInk(canvas, box, line);
+        // On paper the widest word of the box's lines, and the ink across its line.
+        const test::PdfWord* widest = nullptr;
+        for (const test::PdfWord& word : pages.at(0).words)
+            if (word.yMin > b.y - 0.5 && word.yMin < b.y + b.h && word.xMax > b.x - 100 &&
+                word.xMin < b.x + b.w + 100 &&
+                (!widest || word.xMax - word.xMin > widest->xMax - widest->xMin))
+                widest = &word;
+        ASSERT_NE(widest, nullptr);
+        const QRectF paper =
+            test::DarkBox(page, kDpi,
+                          QRectF(QPointF(std::max(0.0, b.x - 100), widest->yMin + 0.3),
+                                 QPointF(std::min(200.0, b.x + b.w + 100), widest->yMax - 0.3)));
+        // It runs on far past the box's side, right or left as the box aligns it...
+        if (r.packed == 0)
+            EXPECT_GT(paper.right(), b.x + b.w + 20);
+        else
+            EXPECT_LT(paper.left(), b.x - 20);
+        // ...and on the canvas as far, in shares of the box's width, not squeezed into it.
+        const Ink ink = runInk(canvas, box);
         ASSERT_TRUE(ink.any());
         const int boxLeft = box->mapToGlobal(QPoint()).x();
         const double tolerance = 0.03 + 2.0 / box->width();
-        EXPECT_NEAR(double(ink.right - boxLeft) / box->width(), (printed[line].right - b.x) / b.w,
+        EXPECT_NEAR(double(ink.left - boxLeft) / box->width(), (paper.left() - b.x) / b.w,
                     tolerance);
-        EXPECT_NEAR(double(ink.right - ink.left + 1) / box->width(),
-                    (printed[line].right - printed[line].left) / b.w, tolerance);
+        EXPECT_NEAR(double(ink.right + 1 - boxLeft) / box->width(), (paper.right() - b.x) / b.w,
+                    tolerance);
         before[b.caption] = ink;
     }
-    const QRect around =
-        QRect(test::textBoxCaptioned("丁")->mapToGlobal(QPoint()), QSize(1, 1))
-            .united(QRect(MF().PG->mapToGlobal(QPoint(MF().PG->width(), MF().PG->height())),
-                          QSize(1, 1)));
-    canvas.copy(around.adjusted(-20, -20, 0, 0))
-        .save(test::ArtifactDir() + "/xdisplay_run_canvas.png");
+    const QRect around(MF().PG->mapToGlobal(QPoint(0, test::textBoxCaptioned("丁")->y())),
+                       MF().PG->mapToGlobal(QPoint(MF().PG->width(), MF().PG->height())));
+    canvas.copy(around.adjusted(0, -20, 0, 0)).save(test::ArtifactDir() + "/xdisplay_run.png");
 
-    // In the editor the line runs on past the edge, the canvas showing the rest; at the end of
-    // it the editor scrolls sideways to the cursor, shows the line cut at its left edge with a
-    // red mark there, and the canvas none of it; left, the line shows past the edge again.
-    TextBox* digits = test::textBoxCaptioned("丁");
-    ASSERT_TRUE(clickAt(digits, QPoint(8, 8)));
+    // In the editor the line runs on past the edge, the canvas showing the rest, whichever
+    // side the box aligns it to.
+    TextBox* right = test::textBoxCaptioned("己");
+    ASSERT_TRUE(clickAt(right, QPoint(right->width() - 8, 8)));
     ASSERT_TRUE(
-        QTest::qWaitFor([digits] { return digits->HasEditor() && digits->hasFocus(); }, 10'000));
+        QTest::qWaitFor([right] { return right->HasEditor() && right->hasFocus(); }, 10'000));
     show();
-    EXPECT_FALSE(digits->SpillRect().isEmpty());
-    EXPECT_NEAR(runInk(screen(), digits, 1).right, before["丁"].right, 1);
-    QTextEdit* editor = digits->Editor();
+    EXPECT_FALSE(right->EditorScrolled());
+    EXPECT_NEAR(runInk(screen(), right).left, before["己"].left, 1);
+    EXPECT_NEAR(runInk(screen(), right).right, before["己"].right, 1);
+
+    // At the end of a line past the right edge the editor scrolls sideways to the cursor,
+    // shows the line cut at its left edge with a red mark there, and the canvas none of it;
+    // left, the line shows past the edge again.
+    TextBox* left = test::textBoxCaptioned("丁");
+    ASSERT_TRUE(clickAt(left, QPoint(8, 8)));
+    ASSERT_TRUE(QTest::qWaitFor([left] { return left->HasEditor() && left->hasFocus(); }, 10'000));
+    show();
+    EXPECT_FALSE(left->SpillRect().isEmpty());
+    EXPECT_NEAR(runInk(screen(), left).right, before["丁"].right, 1);
+    QTextEdit* editor = left->Editor();
     ASSERT_TRUE(xdotool({"key", "ctrl+Home", "Down", "End"}));
     ASSERT_TRUE(
         QTest::qWaitFor([editor] { return editor->horizontalScrollBar()->value() > 0; }, 10'000));
     show();
-    EXPECT_TRUE(digits->EditorScrolled());
-    EXPECT_TRUE(digits->SpillRect().isEmpty());
+    EXPECT_TRUE(left->EditorScrolled());
+    EXPECT_TRUE(left->SpillRect().isEmpty());
     const QImage scrolled = screen();
     const QRect view(editor->viewport()->mapToGlobal(QPoint()), editor->viewport()->size());
-    const ShownLine runLine = linesOf(digits).at(1);
+    const QRect band = linesOf(left).at(runLine(left)).band;
     int red = 0;
-    for (int y = runLine.band.top(); y <= runLine.band.bottom(); ++y)
+    for (int y = band.top(); y <= band.bottom(); ++y)
         for (int x = view.left(); x < view.left() + 6; ++x) {
             const QRgb p = scrolled.pixel(x, y);
             red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
         }
     EXPECT_GT(red, 4) << "the cut marked at the editor's left edge";
-    EXPECT_FALSE(inkIn(scrolled, QRect(QPoint(view.right() + 3, runLine.band.top()),
-                                       QPoint(view.right() + 60, runLine.band.bottom())))
+    EXPECT_FALSE(inkIn(scrolled, QRect(QPoint(view.right() + 3, band.top()),
+                                       QPoint(view.right() + 60, band.bottom())))
                      .any())
         << "the canvas shows nothing beside a scrolled editor";
-    scrolled.copy(around.adjusted(-20, -20, 0, 0))
+    scrolled.copy(around.adjusted(0, -20, 0, 0))
         .save(test::ArtifactDir() + "/xdisplay_run_editor_scrolled.png");
     editor->clearFocus();
     show();
-    EXPECT_FALSE(digits->EditorScrolled());
-    EXPECT_NEAR(runInk(screen(), digits, 1).right, before["丁"].right, 1);
+    EXPECT_FALSE(left->EditorScrolled());
+    EXPECT_NEAR(runInk(screen(), left).right, before["丁"].right, 1);
 }
