@@ -13,8 +13,8 @@
 // over them to the character beyond. A line the paper prints past the box's side runs past
 // the editor's edge, where the canvas shows the rest: the editor's document is then as wide
 // as that line (SetPageWidth), and the editor rests scrolled across it so that its lines
-// stand where the box and the paper align them (Home). Scrolled elsewhere to its cursor, it marks
-// each line it cuts at an edge with a red arrow there.
+// stand where the box and the paper align them (Home). Scrolled elsewhere to its cursor, it
+// marks each line it cuts at an edge with a red arrow there.
 
 #include <QTextEdit>
 
@@ -55,7 +55,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void insertFromMimeData(const QMimeData* source) override;
     void paintEvent(QPaintEvent* e) override;
-    // The marks at the edges move with no pixel: the view is painted anew.
+    // Scrolled, the view is painted anew rather than moved, so that the marks stay at its
+    // edges.
     void scrollContentsBy(int dx, int dy) override;
     QMimeData* createMimeDataFromSelection() const override;
 
