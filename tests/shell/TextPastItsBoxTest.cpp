@@ -2,11 +2,12 @@
 // in a box of two: the canvas shows every line the paper prints, in the same lines and from
 // the same place, and every print of it asks the question other boxes ask, every time. So
 // does a run without a break point wider than its box (an account number, a long word with
-// accents), which the paper prints whole past the box's right edge: the canvas shows it as
-// far past the edge, and a bill, a batch and a label sheet ask about it before printing.
+// accents), which the paper prints whole past the box's right edge: a bill, a batch and a
+// label sheet ask about it before printing (how the canvas shows it: XDisplayCanvasTest).
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "MainWindowFixture.h"
@@ -121,7 +122,7 @@ TEST_F(TextPastItsBox, ATextThatFitsShowsNothingUnderItsBoxAndAsksNothing) {
     EXPECT_EQ(zoneLines(pdf).size(), 1u);
 }
 
-TEST_F(TextPastItsBox, ARunWiderThanItsBoxShowsAsItPrintsPastTheEdgeAndEveryPrintAsks) {
+TEST_F(TextPastItsBox, ARunWiderThanItsBoxPrintsPastItsEdgeOnlyWhenTheClerkSaysSo) {
     // 用途 made 30 x 14 mm, room for three lines; the password zone taken away.
     ExecuteSql("DELETE FROM Fmt WHERE Fmt=? AND LBL='密码区'", {kSampleDepositSlip});
     ExecuteSql("UPDATE Fmt SET W=30, H=14 WHERE Fmt=? AND LBL='用途'", {kSampleDepositSlip});
@@ -133,18 +134,16 @@ TEST_F(TextPastItsBox, ARunWiderThanItsBoxShowsAsItPrintsPastTheEdgeAndEveryPrin
     struct Run {
         const char* name;
         QString text;
-        QString run;     // the line wider than the box
-        bool labelAsks;  // a label breaks between any two characters: whether it still runs out
+        QString run;  // the line wider than the box
     };
     const QString latin = QString::fromUtf8(
         "Socie\u0301te\u0301-Ge\u0301ne\u0301rale-de-Cre\u0301dit-Agricole-Re\u0301gional-"
         "Zu\u0308rich");
     const std::vector<Run> runs = {
         {"digits", "账号62220200123456789012345678901234567890备注",
-         "62220200123456789012345678901234567890", false},
-        {"latin", latin, latin, false},
+         "62220200123456789012345678901234567890"},
+        {"latin", latin, latin},
     };
-    const double paperWidth = MF().PaperWidthMm();
     for (const Run& run : runs) {
         SCOPED_TRACE(run.name);
         purpose->SetText(run.text);
@@ -166,27 +165,11 @@ TEST_F(TextPastItsBox, ARunWiderThanItsBoxShowsAsItPrintsPastTheEdgeAndEveryPrin
         ASSERT_NE(widest, nullptr);
         EXPECT_NEAR(widest->xMin, 28, 0.5);
         EXPECT_GT(widest->xMax, 58 + 20);
-        const double paperShare = (widest->xMax - 28) / 30;
 
-        // The canvas shows that line as far past the box's right edge as the paper, not
-        // squeezed into the box.
-        w_->update();
-        const QImage shown = grab();
-        shown.save(test::ArtifactDir() + "/run_past_edge_" + run.name + ".png");
-        const QRect box = purpose->geometry();
-        const double pxPerMm = MF().PG->width() / paperWidth;
-        EXPECT_GT(purpose->SpillRect().right(), box.right() + 10 * pxPerMm);
-        int inkRight = -1;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.right() + 1; x < int(170 * pxPerMm); ++x)
-                if (qGray(shown.pixel(MF().PG->mapTo(w_, QPoint(x, y)))) < 80)
-                    inkRight = std::max(inkRight, x);
-        ASSERT_GT(inkRight, 0) << "nothing shown past the box's edge";
-        EXPECT_NEAR(double(inkRight - box.left()) / box.width(), paperShare, 0.08);
-
-        // A batch of such records asks once for the whole command, and so does a label sheet
-        // when the text runs out of the box there: the digits, broken into more lines than the
-        // box holds, run past its bottom; the Latin run, broken into three, stays inside.
+        // A batch of such records asks once for the whole command, and so does a label sheet.
+        // A label breaks between any two characters, so that a run never runs past its side;
+        // on labels of half the bill's width and 30 mm high the box is lower than two lines, and
+        // the broken run takes three.
         const QString csv = folder_.file("runs.csv");
         const QByteArray record = run.text.toUtf8() + ",100\r\n";
         ASSERT_TRUE(test::WriteFile(csv, "用途,小写\r\n" + record + record));
@@ -196,9 +179,10 @@ TEST_F(TextPastItsBox, ARunWiderThanItsBoxShowsAsItPrintsPastTheEdgeAndEveryPrin
         EXPECT_FALSE(QFileInfo::exists(pdf));
         w_->SST->SetTab(3);
         settle();
-        EXPECT_EQ(print(pdf, dlg::No, -1),
-                  run.labelAsks ? QStringList{"第1个标签中" + question} : QStringList());
-        EXPECT_EQ(QFileInfo::exists(pdf), !run.labelAsks);
+        for (auto [i, v] : {std::pair{0, "2"}, {1, "4"}, {3, "200"}, {4, "120"}})
+            MF().TNum[i]->setText(v);
+        EXPECT_EQ(print(pdf, dlg::No, -1), QStringList{"第1个标签中" + question});
+        EXPECT_FALSE(QFileInfo::exists(pdf));
         w_->SST->SetTab(0);
         settle();
     }
