@@ -214,8 +214,10 @@ QString OverflowingLabelBox(DrawTarget& t, const LabelMedium& m, double cellW, d
         const QString value = box ? LabelBoxValue(box, bill) : QString();
         if (value.isEmpty()) continue;
         const TextFont f = SetTextFont(t, m, box, cellW);
-        const int lines = int(LabelTextLines(t, value, f.maxWidth, true).size());
-        if (RunsPastBottom(lines, lines * f.lineHeight, ToTwips(m, sy * box->Height())))
+        const QStringList wrapped = LabelTextLines(t, value, f.maxWidth, true);
+        const int lines = int(wrapped.size());
+        if (RunsPastBottom(lines, lines * f.lineHeight, ToTwips(m, sy * box->Height())) ||
+            RunsPastSide(WidestLine(t, wrapped, 0), f.maxWidth))
             found = TextBoxName(box);
     }
     t.Restore(before);

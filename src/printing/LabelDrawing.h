@@ -49,9 +49,9 @@ void DrawLabels(DrawTarget& target, const LabelMedium& medium, const std::vector
 void DrawLabel(DrawTarget& target, const LabelMedium& medium, const LabelCell& cell,
                const BillValues& bill, UnreadPictures* unread = nullptr);
 // The first text box of a label of cellW x cellH (the medium's unit) carrying `bill` whose
-// text, laid out as DrawLabel lays it out, runs past the bottom of the box scaled into the
-// label (RunsPastBottom), named as TextBoxName names it; "" when none does. Measures only;
-// the target's settings are kept.
+// text, laid out as DrawLabel lays it out, runs past the bottom or the side of the box scaled
+// into the label (RunsPastBottom, RunsPastSide), named as TextBoxName names it; "" when none
+// does. Measures only; the target's settings are kept.
 QString OverflowingLabelBox(DrawTarget& target, const LabelMedium& medium, double cellW,
                             double cellH, const BillValues& bill);
 

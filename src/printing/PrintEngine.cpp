@@ -287,9 +287,12 @@ QString OverflowingTextBox(DrawTarget& p) {
         CellValue(g, row, col::L, packed);
         const double wt = W * kTwipsPerMm, st = spacing * kTwipsPerMm;
         SetValueFont(p, g, row, kTextBox, value, wt, st);
-        const int lines = int(WrapLines(p, value, wt, st).size());
+        const QStringList wrapped = WrapLines(p, value, wt, st);
+        const int lines = int(wrapped.size());
         const double height = WrappedTextHeight(p, lines, GetPackedValue(packed) * kTwipsPerMm);
-        if (RunsPastBottom(lines, height, H * kTwipsPerMm)) found = TextBoxName(box);
+        if (RunsPastBottom(lines, height, H * kTwipsPerMm) ||
+            RunsPastSide(WidestLine(p, wrapped, st), wt))
+            found = TextBoxName(box);
     }
     p.Restore(before);
     return found;

@@ -20,8 +20,9 @@ bool RenderBill(Printer& printer, double offX, double offY);
 bool RenderBill(double offX, double offY);  // on the current printer
 
 // The first text box of the open bill whose value, laid out on the printer as the bill is
-// printed, runs past the bottom of its box (RunsPastBottom), named as TextBoxName names it;
-// "" when every text stays in its box. Measures only; the printer's settings are kept.
+// printed, runs past the bottom or the side of its box (RunsPastBottom, RunsPastSide), named
+// as TextBoxName names it; "" when every text stays in its box. Measures only; the printer's
+// settings are kept.
 QString OverflowingTextBox(DrawTarget& printer);
 
 // The code packed above the thousands of a box's line-spacing column (its alignment):

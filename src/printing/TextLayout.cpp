@@ -167,6 +167,16 @@ QStringList BreakLines(DrawTarget& target, const QString& text, double width, do
 
 }  // namespace
 
+double WidestLine(DrawTarget& target, const QStringList& lines, double spacing) {
+    double widest = 0;
+    for (const QString& line : lines) {
+        if (line.isEmpty()) continue;
+        const qsizetype characters = spacing == 0 ? 1 : SplitCharacters(line).size();
+        widest = std::max(widest, target.TextWidth(line) + (characters - 1) * spacing);
+    }
+    return widest;
+}
+
 namespace {
 
 double LineAdvance(DrawTarget& target, double lineSpacing) {

@@ -50,6 +50,10 @@ double WrappedTextHeight(DrawTarget& target, int lines, double lineSpacing);
 // The lines PrintWrappedText prints for the text in the target's current font.
 QStringList WrapLines(DrawTarget& target, const QString& text, double width, double spacing);
 
+// The widest of the lines as the line rule measures them, in the target's current font, the
+// characters `spacing` apart: wider than the box only for a token kept whole on its own line.
+double WidestLine(DrawTarget& target, const QStringList& lines, double spacing);
+
 // One line, character by character, `spacing` apart beyond their own widths.
 void PrintSpacedLine(DrawTarget& target, const QString& text, double x, double y, double spacing);
 

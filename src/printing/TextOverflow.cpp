@@ -12,6 +12,10 @@ bool RunsPastBottom(int lines, double height, double boxHeight) {
     return lines >= 2 && height > boxHeight;
 }
 
+bool RunsPastSide(double widest, double boxWidth) {
+    return widest > boxWidth;
+}
+
 QString TextBoxName(const BoxControl* box) {
     const Grid& g = MF().BoxGrid();
     const int row = BoxRow(box);

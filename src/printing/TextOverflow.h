@@ -1,8 +1,9 @@
 #pragma once
 // Text that runs out of its box: lines of a text box's value that the paper would show below
-// the box, over whatever is printed under it. Before a print command sends anything to the
-// printer the clerk is asked, once for the whole command, naming the box: 是 prints as it
-// stands, 否 prints nothing.
+// the box, or a line wider than the box (a run without a break point: an account number, a
+// long word), over whatever is printed under it or beside it. Before a print command sends
+// anything to the printer the clerk is asked, once for the whole command, naming the box: 是
+// prints as it stands, 否 prints nothing.
 
 #include <QString>
 
@@ -14,6 +15,10 @@ class BoxControl;
 // box's bottom: a text of two lines or more higher than the box. One line higher than its
 // box is the box's own font, and the canvas shows it so.
 bool RunsPastBottom(int lines, double height, double boxHeight);
+
+// Whether a text whose widest line is `widest` wide runs past its box's side: a line wider
+// than the box. The line rule keeps a token whole on a line of its own however wide it is.
+bool RunsPastSide(double widest, double boxWidth);
 
 // How the clerk is told of a box: its caption (its grid row's) in quotes, or "第n个文本框"
 // without one.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/LineBreaks.h"
 #include "platform/Palettes.h"
 #include "platform/Twips.h"
 #include "store/Canvas.h"
@@ -114,10 +115,13 @@ void TextBox::SetText(const QString& text) {
 
 void TextBox::SetAlignment(int a) {
     alignment_ = a;
-    if (editor_)
+    if (editor_) {
         applyAlignment();
-    else
+        fitEditorPage();
+        editor_->AlignmentChanged();
+    } else {
         update();
+    }
 }
 
 void TextBox::applyAlignment() {
@@ -189,8 +193,8 @@ TextBoxEditor* TextBox::makeEditor(Qt::FocusReason reason) {
     if (editor_) return editor_;
     auto* editor = new TextBoxEditor(this);
     editor->setGeometry(rect());
-    connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { refreshSpill(); });
+    for (QScrollBar* bar : {editor->verticalScrollBar(), editor->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { refreshSpill(); });
     editor->setReadOnly(locked_);
     editor->setPlainText(plain_);
     editor_ = editor;
@@ -201,6 +205,7 @@ TextBoxEditor* TextBox::makeEditor(Qt::FocusReason reason) {
     applyPalette();
     applyAlignment();
     textKept_ = false;
+    fitEditorPage();
     // Every change of the text, typed or set, passes through the document.
     connect(editor->document(), &QTextDocument::contentsChanged, this, [this] {
         textKept_ = false;
@@ -225,6 +230,9 @@ TextBoxEditor* TextBox::makeEditor(Qt::FocusReason reason) {
         editor->viewport()->installEventFilter(w);
     }
     editor->show();
+    // Shown, the editor scrolls to its cursor at the start: back to where the box showed the
+    // text, before the press that made it finds its place.
+    editor->ShowFirstLine();
     if (QApplication::focusWidget() == this) editor->setFocus(reason);
     setFocusProxy(editor);
     return editor;
@@ -320,10 +328,13 @@ double TextBox::lineScale(const QString& line, bool ruled) const {
     const double natural = QFontMetricsF(font()).horizontalAdvance(line);
     if (!(natural > 0)) return 1;
     if (!ruled) return natural <= room ? 1 : room / natural;
-    // The line as wide a share of the box as on paper; never wider than the room inside.
+    // The line as wide a share of the box as on paper; one the paper keeps inside the box
+    // never wider than the room inside. One the paper prints past the box's side (a token
+    // wider than the box) runs past it as far, never squeezed.
     const double pixels = breakWidth() * zoom_;
-    const double wide =
-        std::min(measure.LineWidth(line) * pixels / measure.PaperWidth(breakWidth()), room);
+    const double onPaper = measure.LineWidth(line), paperWidth = measure.PaperWidth(breakWidth());
+    double wide = onPaper * pixels / paperWidth;
+    if (!(onPaper > paperWidth && TokenLength(line, 0) == line.size())) wide = std::min(wide, room);
     return wide > 0 ? wide / natural : 1;
 }
 
@@ -344,7 +355,7 @@ bool TextBox::Lines::For(const Lines& other) const {
            font.resolveMask() == other.font.resolveMask();
 }
 
-const QTextLayout& TextBox::laidOut(qreal* bottom) const {
+const QTextLayout& TextBox::laidOut(QRectF* extent) const {
     const QRectF area = QRectF(contentsRect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
     Lines now;
     now.text = plain_;
@@ -357,7 +368,7 @@ const QTextLayout& TextBox::laidOut(qreal* bottom) const {
     now.area = area;
     now.alignment = alignment_;
     if (lines_.For(now) && layout_) {
-        *bottom = bottom_;
+        *extent = extent_;
         return *layout_;
     }
     QTextOption option(alignmentOf(alignment_));
@@ -365,7 +376,8 @@ const QTextLayout& TextBox::laidOut(qreal* bottom) const {
     auto layout = std::make_unique<QTextLayout>();
     // Most boxes hold one short paragraph, one line on paper for certain and drawn as the
     // screen's font sets it: told from the screen's own layout of it, which is drawn.
-    if (oneLineAsSet(*layout, option, area, &bottom_)) {
+    qreal bottom = 0;
+    if (oneLineAsSet(*layout, option, area, &bottom)) {
         now.lines << plain_;
     } else {
         // Each line the rule gives ends in a line separator, as the editor's document has
@@ -395,11 +407,19 @@ const QTextLayout& TextBox::laidOut(qreal* bottom) const {
             y += line.height();
         }
         layout->endLayout();
-        bottom_ = y;
+        bottom = y;
+    }
+    // From the top of the first line to the bottom of the last, across the leftmost and the
+    // rightmost ink of any line: a line wider than the box reaches past its side.
+    extent_ = QRectF(area.left(), area.top(), 0, bottom - area.top());
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QRectF line = layout->lineAt(i).naturalTextRect();
+        if (line.left() < extent_.left()) extent_.setLeft(line.left());
+        if (line.right() > extent_.right()) extent_.setRight(line.right());
     }
     lines_ = std::move(now);
     layout_ = std::move(layout);
-    *bottom = bottom_;
+    *extent = extent_;
     return *layout_;
 }
 
@@ -527,8 +547,8 @@ QRect TextBox::SpillRect() const {
 
 void TextBox::PaintSpill(QPainter& p) const {
     keep();
-    qreal bottom = 0;
-    const QTextLayout& layout = laidOut(&bottom);
+    QRectF extent;
+    const QTextLayout& layout = laidOut(&extent);
     p.setPen(foreColor_);
     layout.draw(&p, QPointF());
 }
@@ -536,9 +556,9 @@ void TextBox::PaintSpill(QPainter& p) const {
 QRect TextBox::spillNow() const {
     keep();
     if (plain_.isEmpty()) return QRect();
-    qreal bottom = 0;
-    laidOut(&bottom);
-    return spillBelow(bottom);
+    QRectF extent;
+    laidOut(&extent);
+    return spillOutside(extent);
 }
 
 bool TextBox::FindSpill(QRect* before) {
@@ -556,17 +576,43 @@ void TextBox::updateSpillArea(const QRect& inBox, const QPoint& at) const {
     if (QWidget* canvas = parentWidget()) canvas->update(inBox.translated(at));
 }
 
-QRect TextBox::spillBelow(qreal bottom) const {
-    // An editor scrolled down shows the lines the canvas would show below the box: while it
-    // is, the box is a text box that scrolls, and nothing is shown twice.
-    if (editor_ && editor_->verticalScrollBar()->value() > editor_->verticalScrollBar()->minimum())
-        return QRect();
-    return bottom > height() ? QRect(0, height(), width(), int(std::ceil(bottom)) - height())
-                             : QRect();
+bool TextBox::EditorScrolled() const {
+    if (!editor_) return false;
+    const QScrollBar* down = editor_->verticalScrollBar();
+    const QScrollBar* across = editor_->horizontalScrollBar();
+    return down->value() > down->minimum() || across->value() != editor_->Home();
+}
+
+QRect TextBox::spillOutside(const QRectF& extent) const {
+    // An editor scrolled shows the lines the canvas would show outside the box: while it is,
+    // the box is a text box that scrolls, and nothing is shown twice.
+    if (EditorScrolled()) return QRect();
+    const int bottom = int(std::ceil(extent.bottom()));
+    QRect spill = bottom > height() ? QRect(0, height(), width(), bottom - height()) : QRect();
+    // A line wider than the room inside runs past the box's side, as far as on paper.
+    const QRectF room = QRectF(contentsRect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    if (extent.left() < room.left() || extent.right() > room.right()) {
+        const int left = std::min(0, int(std::floor(extent.left())));
+        const int right = std::max(width(), int(std::ceil(extent.right())));
+        spill |= QRect(left, 0, right - left, std::max(bottom, height()));
+    }
+    return spill;
+}
+
+void TextBox::fitEditorPage() {
+    if (!editor_) return;
+    keep();
+    QRectF extent;
+    laidOut(&extent);
+    const QRectF room = QRectF(contentsRect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    editor_->SetPageWidth(alignment_ != 0 && extent.width() > room.width()
+                              ? int(std::ceil(extent.width())) + 2 * kMargin
+                              : 0);
 }
 
 void TextBox::refreshSpill() {
     if (!editor_) return;  // the box finds them as it paints
+    fitEditorPage();
     noteSpill(spillNow());
     updateSpillArea(spill_, pos());  // the lines there may have changed in the same place
 }
@@ -598,9 +644,9 @@ void TextBox::paintEvent(QPaintEvent*) {
     }
     // Lines that run past the bottom are shown by the canvas under the box, where the paper
     // prints them; the editor, when the box has one, shows those inside.
-    qreal bottom = 0;
-    const QTextLayout& layout = laidOut(&bottom);
-    noteSpill(spillBelow(bottom));
+    QRectF extent;
+    const QTextLayout& layout = laidOut(&extent);
+    noteSpill(spillOutside(extent));
     if (editor_) return;
     p.setClipRect(contentsRect());
     p.setPen(foreColor_);

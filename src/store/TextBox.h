@@ -68,8 +68,10 @@ public:
     // a soft break (a line separator, never part of Text()) where a paragraph wraps. On the
     // canvas and in the editor alike, each line the rule breaks is drawn as wide a share of
     // the box as the paper prints it (its letters spaced closer or wider than the screen's
-    // font spaces them); no line is drawn wider than the room inside the frame, so that every
-    // character the paper prints shows whole and the editor never scrolls sideways.
+    // font spaces them). A line the paper keeps inside the box is drawn no wider than the room
+    // inside the frame, so that every character shows whole and the editor does not scroll
+    // sideways for it; a line the paper prints past the box's side (a token wider than the
+    // box) is drawn as far past it, the canvas showing the part outside (SpillRect).
     QStringList ShownLines() const;
     // How the box measures its lines as the paper does: `zoom` is the canvas's zoom of its
     // font and width (MainForm::FontScale), `paperRatio` the paper's twips per twip of the
@@ -81,11 +83,18 @@ public:
     int EditorPosition(int plainPosition);
     // The editor's selection with "\n" between lines, without soft breaks; empty without one.
     QString SelectedText() const;
-    // Where the lines that run past the bottom show, in the canvas's coordinates; empty when
-    // the text stays inside the box. Known once the box has been painted.
+    // Where the lines that run past the bottom, and the parts of lines that run past a side,
+    // show, in the canvas's coordinates: the band under the box, and one across the lines'
+    // whole width when a line is wider than the box; empty when the text stays inside the
+    // box, and while the editor is scrolled (EditorScrolled). Known once the box has been
+    // painted.
     QRect SpillRect() const;
+    // Whether the box's editor shows its text scrolled down or sideways (to its cursor): it
+    // then shows what lies outside the box itself, the canvas none of it, and marks where a
+    // line is cut at its edges.
+    bool EditorScrolled() const;
     // Paints the text as the box lays it out, in the box's coordinates, for the canvas to
-    // show the part below the box (clipped to SpillRect).
+    // show the part outside the box (clipped to SpillRect).
     void PaintSpill(QPainter& p) const;
     // Lays the text out (or takes the layout kept) and notes where it runs past the bottom,
     // for the canvas as it paints, before the box paints itself; asks for no painting. True
@@ -162,21 +171,26 @@ private:
     // The text laid out as the editor lays out its document (the same margin, line breaks
     // and alignment, one line after the other without leading), every line of it, in the
     // box's coordinates, kept until the text, the font, the size, the zoom or the paper
-    // change; `bottom` receives the bottom of its last line.
-    const QTextLayout& laidOut(qreal* bottom) const;
+    // change; `extent` receives what its lines cover, from the top of the first to the
+    // bottom of the last and across the ink of the widest.
+    const QTextLayout& laidOut(QRectF* extent) const;
     // Lays the text out in `layout` as one line as the screen's font sets it, and tells whether
     // that is how it is drawn: one paragraph, narrower than the room inside, and one line on
     // paper for certain (ruled). `bottom` receives its bottom.
     bool oneLineAsSet(QTextLayout& layout, const QTextOption& option, const QRectF& area,
                       qreal* bottom) const;
-    // The part of the text below the box changed: the canvas shows it from now on.
+    // The part of the text outside the box changed: the canvas shows it from now on.
     void noteSpill(const QRect& spill);
-    // Where the lines below the box are for its text as it is now (laidOut, spillBelow).
+    // Where the lines outside the box are for its text as it is now (laidOut, spillOutside).
     QRect spillNow() const;
-    // Where the lines below the box are for a layout whose last line ends at `bottom`; none
-    // while the editor is scrolled down, showing them itself.
-    QRect spillBelow(qreal bottom) const;
-    // Lays the text out again for the lines below the box and has the canvas show them: for
+    // Where the text outside the box is for a layout covering `extent` (SpillRect); none
+    // while the editor is scrolled, showing it itself.
+    QRect spillOutside(const QRectF& extent) const;
+    // The editor's page as wide as the widest line when one runs past the side of a box that
+    // aligns its lines to the right or the centre (TextBoxEditor::SetPageWidth): the editor
+    // then aligns them across the width the box does.
+    void fitEditorPage();
+    // Lays the text out again for the text outside the box and has the canvas show it: for
     // a box with an editor, which covers the box so that the box is never painted.
     void refreshSpill();
     // The canvas repaints where the spilt lines were or are.
@@ -209,7 +223,7 @@ private:
     };
     mutable Lines lines_;
     mutable std::unique_ptr<QTextLayout> layout_;  // laid out for lines_
-    mutable qreal bottom_ = 0;
+    mutable QRectF extent_;
     class LineFit;
     LineFit* lineFit_ = nullptr;  // the editor's line widths
     int alignment_ = 0;

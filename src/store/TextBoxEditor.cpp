@@ -3,9 +3,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "store/BoxTabRing.h"
 #include "store/TextBox.h"
@@ -27,6 +30,36 @@ TextBoxEditor::TextBoxEditor(TextBox* box) : QTextEdit(box), box_(box) {
     // The designer follows the mouse over the box without a button down.
     setMouseTracking(box->hasMouseTracking());
     viewport()->setMouseTracking(box->hasMouseTracking());
+    QScrollBar* across = horizontalScrollBar();
+    // Emitted before the value is bound to the new range: home_ still tells where it was.
+    connect(across, &QScrollBar::rangeChanged, this, [this] { rangeChanged(); });
+    connect(across, &QScrollBar::valueChanged, this, [this](int v) { home_ = v == Home(); });
+}
+
+int TextBoxEditor::Home() const {
+    const QScrollBar* across = horizontalScrollBar();
+    const int alignment = box_->Alignment();
+    if (alignment == 1) return across->maximum();
+    if (alignment == 2) return across->minimum() + (across->maximum() - across->minimum()) / 2;
+    return across->minimum();
+}
+
+void TextBoxEditor::SetPageWidth(int width) {
+    if (width <= viewport()->width()) {
+        if (lineWrapMode() != QTextEdit::WidgetWidth) setLineWrapMode(QTextEdit::WidgetWidth);
+        return;
+    }
+    if (lineWrapMode() != QTextEdit::FixedPixelWidth) setLineWrapMode(QTextEdit::FixedPixelWidth);
+    if (lineWrapColumnOrWidth() != width) setLineWrapColumnOrWidth(width);
+}
+
+void TextBoxEditor::rangeChanged() {
+    if (home_) horizontalScrollBar()->setValue(Home());
+}
+
+void TextBoxEditor::AlignmentChanged() {
+    if (!hasFocus()) horizontalScrollBar()->setValue(Home());
+    home_ = horizontalScrollBar()->value() == Home();
 }
 
 void TextBoxEditor::HandleBoxMouse(QMouseEvent* e) {
@@ -105,7 +138,8 @@ void TextBoxEditor::focusOutEvent(QFocusEvent* e) {
 
 void TextBoxEditor::ShowFirstLine() {
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
-    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    horizontalScrollBar()->setValue(Home());
+    home_ = true;
 }
 
 bool TextBoxEditor::focusNextPrevChild(bool next) {
@@ -123,6 +157,47 @@ void TextBoxEditor::insertFromMimeData(const QMimeData* source) {
         t.replace(u'\n', u' ');
     }
     textCursor().insertText(t);
+}
+
+namespace {
+
+// A red arrow at the edge `x` of the view (pointing out of it, `side` -1 left, 1 right), half
+// way down a line cut there.
+void MarkCut(QPainter& p, qreal x, const QRectF& line, int side) {
+    const qreal half = std::min<qreal>(4, line.height() / 3);
+    const qreal mid = line.center().y();
+    const qreal base = x - side * 5;
+    const QPointF arrow[3] = {{base, mid - half}, {base, mid + half}, {x, mid}};
+    p.drawPolygon(arrow, 3);
+}
+
+}  // namespace
+
+void TextBoxEditor::paintEvent(QPaintEvent* e) {
+    QTextEdit::paintEvent(e);
+    // Not scrolled, the canvas shows beside the box what runs past its side.
+    if (!box_->EditorScrolled()) return;
+    QPainter p(viewport());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(Qt::red));
+    const QRectF view = viewport()->rect();
+    const QPointF scrolled(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout) continue;
+        const QPointF at = layout->position() + scrolled;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QRectF line = layout->lineAt(i).naturalTextRect().translated(at);
+            if (line.bottom() <= view.top() || line.top() >= view.bottom()) continue;
+            if (line.left() < view.left() - 0.5) MarkCut(p, view.left(), line, -1);
+            if (line.right() > view.right() + 0.5) MarkCut(p, view.right(), line, 1);
+        }
+    }
+}
+
+void TextBoxEditor::scrollContentsBy(int dx, int dy) {
+    QTextEdit::scrollContentsBy(dx, dy);
+    viewport()->update();
 }
 
 }  // namespace bw

@@ -2,8 +2,9 @@
 // wrapped text whole inside its box, and the lines that run past a box's bottom whole under
 // it, measured on the pixels the X server holds (the screen grabbed, not the widgets drawn
 // again), at three zooms, and the PDF of the same bill with the same lines inside the same
-// boxes. The build runs these tests under Xvfb and openbox (the mainwindow_xdisplay test);
-// elsewhere they are skipped.
+// boxes. A run without a break point wider than its box shows as far past its right edge as
+// the paper prints it; an editor scrolled sideways to it marks where it cuts it. The build runs
+// these tests under Xvfb and openbox (the mainwindow_xdisplay test); elsewhere they are skipped.
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include "common/Database.h"
 #include "common/Schema.h"
 #include "platform/Dialogs.h"
+#include "store/Canvas.h"
 #include "store/CanvasOptions.h"
 #include "store/FormatOperations.h"
 #include "store/MainForm.h"
@@ -390,4 +392,141 @@ TEST_F(XDisplayCanvas, TheCanvasAndTheEditorShowWholeEveryLineThePaperPrints) {
     Zm_Click(1);
     show();
     checkWhole(screen(), "smaller");
+}
+
+TEST_F(XDisplayCanvas, ARunWiderThanItsBoxShowsAsFarPastItsEdgeAsThePaperPrintsIt) {
+    // Boxes of 30 x 14 mm under the others, on a bill made taller, the others empty: runs
+    // without a break point, one in a box that aligns its lines to the right (packed 1000).
+    ExecuteSql("UPDATE Fmt SET H=100 WHERE Fmt=? AND LBL=?", {kFormat, kWholeFormatLabel});
+    struct Run {
+        BoxSpec box;
+        int packed;
+    };
+    const QString digits = "账号62220200123456789012345678901234567890备注";
+    const std::vector<Run> runs = {
+        {{"丁", 10, 40, 30, 14, digits}, 0},
+        {{"戊", 45, 70, 30, 14,
+          QString::fromUtf8("Socie\u0301te\u0301-Ge\u0301ne\u0301rale-de-Cre\u0301dit-Agricole-"
+                            "Re\u0301gional")},
+         0},
+        {{"己", 160, 55, 30, 14, digits}, 1000},
+    };
+    for (const Run& r : runs)
+        ExecuteSql(
+            "INSERT INTO Fmt(Fmt, LBL, Dir, X, Y, W, H, S, L, Color, fName, fSize, Clas, Cash) "
+            "VALUES(?, ?, 1, ?, ?, ?, ?, 0, ?, 0, '宋体', 10.5, 0, 0)",
+            {kFormat, r.box.caption, r.box.x, r.box.y, r.box.w, r.box.h, r.packed});
+    SelectFormat(kFormat, true);
+    for (const BoxSpec& b : kBoxes) test::textBoxCaptioned(b.caption)->SetText(QString());
+    for (const Run& r : runs) test::textBoxCaptioned(r.box.caption)->SetText(r.box.text);
+    show();
+
+    // The widest line on the screen: where its ink begins and ends, up to three and a half box
+    // widths on past the side it runs out at (short of the ruler's figures at the canvas's
+    // edges).
+    auto runLine = [](TextBox* box) {
+        const QStringList shown = box->ShownLines();
+        return int(std::max_element(
+                       shown.begin(), shown.end(),
+                       [](const QString& a, const QString& c) { return a.size() < c.size(); }) -
+                   shown.begin());
+    };
+    auto runInk = [&runLine](const QImage& shot, TextBox* box) {
+        const QRect band = linesOf(box).at(runLine(box)).band;
+        const int reach = box->width() * 5 / 2;
+        return inkIn(shot,
+                     box->Alignment() == 1
+                         ? QRect(QPoint(band.left() - reach, band.top()), band.bottomRight())
+                         : QRect(band.topLeft(), QPoint(band.right() + reach, band.bottom())));
+    };
+    const QImage canvas = screen();
+    const QString pdf = test::ArtifactDir() + "/xdisplay_run_paper.pdf";
+    const std::vector<test::PdfPage> pages = print(pdf);
+    ASSERT_FALSE(pages.empty());
+    constexpr int kDpi = 300;
+    const QImage page = test::RasterisePdf(pdf, 1, kDpi);
+    std::map<QString, Ink> before;
+    for (const Run& r : runs) {
+        const BoxSpec& b = r.box;
+        SCOPED_TRACE(b.caption.toStdString());
+        TextBox* box = test::textBoxCaptioned(b.caption);
+        // On paper the widest word of the box's lines, and the ink across its line.
+        const test::PdfWord* widest = nullptr;
+        for (const test::PdfWord& word : pages.at(0).words)
+            if (word.yMin > b.y - 0.5 && word.yMin < b.y + b.h && word.xMax > b.x - 100 &&
+                word.xMin < b.x + b.w + 100 &&
+                (!widest || word.xMax - word.xMin > widest->xMax - widest->xMin))
+                widest = &word;
+        ASSERT_NE(widest, nullptr);
+        const QRectF paper =
+            test::DarkBox(page, kDpi,
+                          QRectF(QPointF(std::max(0.0, b.x - 100), widest->yMin + 0.3),
+                                 QPointF(std::min(200.0, b.x + b.w + 100), widest->yMax - 0.3)));
+        // It runs on far past the box's side, right or left as the box aligns it...
+        if (r.packed == 0)
+            EXPECT_GT(paper.right(), b.x + b.w + 20);
+        else
+            EXPECT_LT(paper.left(), b.x - 20);
+        // ...and on the canvas as far, in shares of the box's width, not squeezed into it.
+        const Ink ink = runInk(canvas, box);
+        ASSERT_TRUE(ink.any());
+        const int boxLeft = box->mapToGlobal(QPoint()).x();
+        const double tolerance = 0.03 + 2.0 / box->width();
+        EXPECT_NEAR(double(ink.left - boxLeft) / box->width(), (paper.left() - b.x) / b.w,
+                    tolerance);
+        EXPECT_NEAR(double(ink.right + 1 - boxLeft) / box->width(), (paper.right() - b.x) / b.w,
+                    tolerance);
+        before[b.caption] = ink;
+    }
+    const QRect around(MF().PG->mapToGlobal(QPoint(0, test::textBoxCaptioned("丁")->y())),
+                       MF().PG->mapToGlobal(QPoint(MF().PG->width(), MF().PG->height())));
+    canvas.copy(around.adjusted(0, -20, 0, 0)).save(test::ArtifactDir() + "/xdisplay_run.png");
+
+    // In the editor the line runs on past the edge, the canvas showing the rest, whichever
+    // side the box aligns it to.
+    TextBox* right = test::textBoxCaptioned("己");
+    ASSERT_TRUE(clickAt(right, QPoint(right->width() - 8, 8)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([right] { return right->HasEditor() && right->hasFocus(); }, 10'000));
+    show();
+    EXPECT_FALSE(right->EditorScrolled());
+    EXPECT_NEAR(runInk(screen(), right).left, before["己"].left, 1);
+    EXPECT_NEAR(runInk(screen(), right).right, before["己"].right, 1);
+
+    // At the end of a line past the right edge the editor scrolls sideways to the cursor,
+    // shows the line cut at its left edge with a red mark there, and the canvas none of it;
+    // left, the line shows past the edge again.
+    TextBox* left = test::textBoxCaptioned("丁");
+    ASSERT_TRUE(clickAt(left, QPoint(8, 8)));
+    ASSERT_TRUE(QTest::qWaitFor([left] { return left->HasEditor() && left->hasFocus(); }, 10'000));
+    show();
+    EXPECT_FALSE(left->SpillRect().isEmpty());
+    EXPECT_NEAR(runInk(screen(), left).right, before["丁"].right, 1);
+    QTextEdit* editor = left->Editor();
+    ASSERT_TRUE(xdotool({"key", "ctrl+Home", "Down", "End"}));
+    ASSERT_TRUE(
+        QTest::qWaitFor([editor] { return editor->horizontalScrollBar()->value() > 0; }, 10'000));
+    show();
+    EXPECT_TRUE(left->EditorScrolled());
+    EXPECT_TRUE(left->SpillRect().isEmpty());
+    const QImage scrolled = screen();
+    const QRect view(editor->viewport()->mapToGlobal(QPoint()), editor->viewport()->size());
+    const QRect band = linesOf(left).at(runLine(left)).band;
+    int red = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = view.left(); x < view.left() + 6; ++x) {
+            const QRgb p = scrolled.pixel(x, y);
+            red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+        }
+    EXPECT_GT(red, 4) << "the cut marked at the editor's left edge";
+    EXPECT_FALSE(inkIn(scrolled, QRect(QPoint(view.right() + 3, band.top()),
+                                       QPoint(view.right() + 60, band.bottom())))
+                     .any())
+        << "the canvas shows nothing beside a scrolled editor";
+    scrolled.copy(around.adjusted(0, -20, 0, 0))
+        .save(test::ArtifactDir() + "/xdisplay_run_editor_scrolled.png");
+    editor->clearFocus();
+    show();
+    EXPECT_FALSE(left->EditorScrolled());
+    EXPECT_NEAR(runInk(screen(), left).right, before["丁"].right, 1);
 }
