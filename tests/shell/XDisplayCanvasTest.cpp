@@ -503,7 +503,7 @@ TEST_F(XDisplayCanvas, ARunWiderThanItsBoxShowsAsFarPastItsEdgeAsThePaperPrintsI
     EXPECT_FALSE(left->SpillRect().isEmpty());
     EXPECT_NEAR(runInk(screen(), left).right, before["丁"].right, 1);
     QTextEdit* editor = left->Editor();
-    ASSERT_TRUE(xdotool({"key", "ctrl+Home", "Down", "End"}));
+    ASSERT_TRUE(test::xdotool({"key", "ctrl+Home", "Down", "End"}));
     ASSERT_TRUE(
         QTest::qWaitFor([editor] { return editor->horizontalScrollBar()->value() > 0; }, 10'000));
     show();
