@@ -34,7 +34,8 @@ class Link {
 public:
     // Connects to `to` within the bound. `cancel`, when given and set (from any thread), gives
     // up the wait under way at its next look, a quarter of a second at most: the connection's
-    // too, a host that takes it and never answers as one that never completes it.
+    // too, a host that takes it and never answers as one that never completes it. Only an
+    // encrypted connection's handshake is libcups's own wait, of up to 10 s, that sees neither.
     explicit Link(const Scheduler& to, const CancelFlag* cancel = nullptr, int waitMs = 0);
     ~Link();
     Link(const Link&) = delete;
