@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kDefaultWaitSeconds = 25;
 // How often a wait looks whether it was cancelled or has run out.
-constexpr double kLookSeconds = 0.25;
+constexpr double kLookSeconds = 0.1;
 
 qint64 NowMs() {
     static const QElapsedTimer clock = [] {
