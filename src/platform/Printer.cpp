@@ -523,7 +523,7 @@ Printer& CurrentPrinter(const std::function<bool()>& giveUp) {
     return *p;
 }
 
-bool SelectPrinter(const QString& name, QString* why) {
+bool SelectPrinter(const QString& name, QString* why, const std::function<bool()>& giveUp) {
     if (why) why->clear();
     auto& p = current();
     if (p && p->DeviceName() == name) return true;
@@ -533,7 +533,7 @@ bool SelectPrinter(const QString& name, QString* why) {
                        .arg(p->DeviceName());
         return false;
     }
-    auto opened = Printer::Open(name, why);
+    auto opened = Printer::Open(name, why, giveUp);
     if (!opened) return false;
     p = std::move(opened);
     return true;

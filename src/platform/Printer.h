@@ -182,8 +182,9 @@ public:
     // While set, asked every 50 ms while the printer waits for the print service for a print (a
     // job handed over, Ready and Gone: the window thread serving its events meanwhile); its
     // true answer gives the wait up. Set it for the span of a print command, as
-    // Connection::SetTicker; an empty function clears it.
+    // Connection::SetTicker, or of one question asked for a dialog; an empty function clears it.
     void SetHandOverWatch(std::function<bool()> watch) { watch_ = std::move(watch); }
+    const std::function<bool()>& HandOverWatch() const { return watch_; }
     bool Watched() const { return static_cast<bool>(watch_); }
     // Drops the document begun or sealed; the PDF file printer leaves no file behind.
     void KillDoc();
@@ -263,8 +264,11 @@ Printer& CurrentPrinter(const std::function<bool()>& giveUp = {});
 // Makes the named printer the current one; false, and the current one stays, when the
 // system has no printer of that name, the print service could not be asked (`why` then
 // naming the printer and the cause) or the current one is busy with the print service
-// (`why` saying so). Naming the current printer keeps it as it is.
-bool SelectPrinter(const QString& name, QString* why = nullptr);
+// (`why` saying so). Naming the current printer keeps it as it is. `giveUp`, when given, is
+// asked every 50 ms while the print service is waited for; its true answer gives the wait up
+// ("已取消等待打印服务"), and the current one stays.
+bool SelectPrinter(const QString& name, QString* why = nullptr,
+                   const std::function<bool()>& giveUp = {});
 // Puts a printer in place as the current one (tests install printers of their own).
 void InstallPrinter(std::unique_ptr<Printer> printer);
 

@@ -47,10 +47,11 @@ bool FinishDocWithProgress(Printer& printer) {
     return printer.FinishDoc();
 }
 
-Printer& CurrentPrinterWithProgress(bool* gaveUp) {
+Printer& CurrentPrinterWithProgress(bool* gaveUp, const std::function<bool()>& giveUp) {
     ServiceWaitProgress wait(QStringLiteral("正在查询打印机……"));
-    Printer& printer = CurrentPrinter([&wait] { return wait.Watch(); });
-    if (gaveUp) *gaveUp = wait.GaveUp();
+    const auto given = [&giveUp] { return giveUp && giveUp(); };
+    Printer& printer = CurrentPrinter([&] { return wait.Watch() || given(); });
+    if (gaveUp) *gaveUp = wait.GaveUp() || given();
     return printer;
 }
 

@@ -8,6 +8,7 @@
 // "正在查询打印机……"), and closes with the object.
 
 #include <QString>
+#include <functional>
 
 namespace bw {
 
@@ -56,8 +57,10 @@ private:
 bool FinishDocWithProgress(Printer& printer);
 
 // CurrentPrinter, its first look for the system's default printer under the window
-// "正在查询打印机……". Given up by the clerk, `gaveUp` is set and the printer is the PDF file
-// printer, as when the service gives no answer.
-Printer& CurrentPrinterWithProgress(bool* gaveUp = nullptr);
+// "正在查询打印机……". Given up by the clerk, on that window or where `giveUp` (when given)
+// answers true, `gaveUp` is set and the printer is the PDF file printer, as when the service
+// gives no answer.
+Printer& CurrentPrinterWithProgress(bool* gaveUp = nullptr,
+                                    const std::function<bool()>& giveUp = {});
 
 }  // namespace bw

@@ -49,6 +49,23 @@ QEvent::Type FillEvent() {
 // The most copies one request prints.
 constexpr int kMaxCopies = 999;
 
+// For the span of one question the printer asks of the print service for the dialog (Ready,
+// Gone): `giveUp` gives it up, whatever watch the printer had, which it gets back after.
+class AskedForDialog {
+public:
+    AskedForDialog(Printer& printer, std::function<bool()> giveUp)
+        : printer_(printer), before_(printer.HandOverWatch()) {
+        printer_.SetHandOverWatch(std::move(giveUp));
+    }
+    ~AskedForDialog() { printer_.SetHandOverWatch(std::move(before_)); }
+    AskedForDialog(const AskedForDialog&) = delete;
+    AskedForDialog& operator=(const AskedForDialog&) = delete;
+
+private:
+    Printer& printer_;
+    std::function<bool()> before_;
+};
+
 }  // namespace
 
 QString RememberedPdfFolder() {
@@ -171,16 +188,19 @@ void SelPrinter::FillPrinterList() {
     // A print service that does not answer costs one bounded wait, and leaves only the PDF
     // file printer to choose. The window serves its events meanwhile; 取消 gives the wait up.
     QString silent;
-    listed_ = PrinterNames(&silent, [self] { return !self || self->quit_; });
+    listed_ = PrinterNames(&silent, GiveUp());
     QString lost;  // the printer chosen last or in use, when the print service no longer has it
     QStringList names = listed_;
     QString now;
     if (self && !quit_ && silent.isEmpty()) {
-        const Printer& current = CurrentPrinter([self] { return !self || self->quit_; });
+        Printer& current = CurrentPrinter(GiveUp());
         now = current.DeviceName();
         // The current printer is shown even when the system does not list it (a printer of
         // the program's own), but not once it has left the print service.
-        if (!now.isEmpty() && !names.contains(now) && !current.Gone()) names.prepend(now);
+        if (self && !quit_ && !now.isEmpty() && !names.contains(now)) {
+            const AskedForDialog asked(current, GiveUp());
+            if (!current.Gone()) names.prepend(now);
+        }
     }
     QApplication::restoreOverrideCursor();
     if (!self || quit_) return;
@@ -231,7 +251,7 @@ void SelPrinter::ShowPrinterState() {
     }
     QPointer<SelPrinter> self(this);
     Wait wait(*this);
-    const QString state = PrinterStateText(name);
+    const QString state = PrinterStateText(name, nullptr, GiveUp());
     // A pick made while the service was asked shows its own state.
     if (!self || quit_ || COMB->currentText() != name) return;
     PrinterState->setText(state.isEmpty() ? QString() : state + QStringLiteral("。"));
@@ -330,7 +350,11 @@ void SelPrinter::COM_Click(int index) {
     // system printer that is paused or stopped is named so, and a PDF folder that takes no
     // file with its cause.
     COM[0]->setEnabled(false);
-    const bool ready = printer.Ready(&why);
+    bool ready = false;
+    {
+        const AskedForDialog asked(printer, GiveUp());
+        ready = printer.Ready(&why);
+    }
     if (!self || quit_) return;
     COM[0]->setEnabled(true);
     if (!ready) {
@@ -353,27 +377,31 @@ bool SelPrinter::TakePrinter(const QString& name, QString* why) {
     // service is not asked for them here. The first look for the printer in use may wait for
     // it, under a window of its own; given up, the choice closes.
     bool gaveUp = false;
-    const bool inUse = name == CurrentPrinterWithProgress(&gaveUp).DeviceName();
+    const bool inUse = name == CurrentPrinterWithProgress(&gaveUp, GiveUp()).DeviceName();
     if (gaveUp) {
         quit_ = true;
         return false;
     }
     if (name != kPdfPrinterName && !inUse) {
         QString silent;
-        const QStringList names = PrinterNames(&silent);
+        const QStringList names = PrinterNames(&silent, GiveUp());
         if (!silent.isEmpty()) {
             *why = QStringLiteral("打印机“%1”不能打印：").arg(name) + silent;
             return false;
         }
         if (!names.contains(name)) return false;
     }
-    if (!SelectPrinter(name, why)) return false;
+    if (!SelectPrinter(name, why, GiveUp())) return false;
     // A printer the system does not list stays usable only as the current printer, and is
     // remembered only when it is listed.
     if (!inUse || listed_.contains(name) || name == kPdfPrinterName)
         SaveRegValue(QStringLiteral("BWF"), QStringLiteral("Validate"), QStringLiteral("Printer"),
                      name);
     return true;
+}
+
+std::function<bool()> SelPrinter::GiveUp() {
+    return [self = QPointer<SelPrinter>(this)] { return !self || self->quit_; };
 }
 
 void SelPrinter::reject() {

@@ -11,13 +11,14 @@
 // 取消, and Space or F4 opens the list. Every question to the print service (the list, a printer's
 // state, the test at OK) waits at most the service's bound while the window serves its events: the
 // list reads "正在查询打印机……" and 确定 does nothing until it is filled, 确定 pressed during
-// another question acts once it is answered, and 取消 or Esc gives the wait up and closes the
-// dialog.
+// another question acts once it is answered, and 取消, Esc or the window's close gives the wait
+// up at once and closes the dialog.
 
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -95,6 +96,9 @@ private:
         QPointer<SelPrinter> dialog_;
     };
 
+    // Asked by each of the dialog's waits for the print service: true once 取消, Esc or the
+    // window's close gave it up (or the dialog is gone).
+    std::function<bool()> GiveUp();
     void StartListing();
     void ShowPdfFile();
     void ShowPrinterState();

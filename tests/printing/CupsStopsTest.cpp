@@ -4,13 +4,21 @@
 // batch's print the wait ends within the bound (or 1 s after Esc) while the window serves its
 // events; the clerk is told by the rule (recorded only when the document went whole), and
 // nothing more is sent once the scheduler goes on. Qt's first look at a printer is held off
-// the window's thread; a document the scheduler never started is not recorded.
+// the window's thread; a document the scheduler never started is not recorded. Every wait of
+// the printer choice ends at once on the clerk's 取消, Esc or close, and so does a connection
+// to a host that never answers.
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <QPushButton>
 #include <QThread>
 #include <csignal>
 #include <string>
@@ -411,6 +419,164 @@ TEST_F(StoppedAt, AWaitAsTheProgramQuitsEndsWithoutSpinning) {
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_LT(cpuMs() - cpuBefore, 300);
     EXPECT_EQ(why, "打印机“" + own.Queue() + "”不能打印：已取消等待打印服务");
+}
+
+// ---- The clerk's word during the printer choice's waits ----------------------------------
+
+// One wait of the printer choice where the scheduler stops: the question about the printer
+// picked, or one of those at 确定 (the list asked again, the scheduler's answer and Qt's look
+// as the printer is opened, the test that the printer in use can take a job).
+struct ChoiceStop {
+    const char* name;
+    const char* function;
+    int operation;
+    bool atOk;
+    bool inUse;  // the queue is the printer in use already
+};
+
+const ChoiceStop kChoiceStops[] = {
+    {"ThePickedPrintersQuestion", "cupsDoRequest", IPP_OP_GET_PRINTER_ATTRIBUTES, false, false},
+    {"TheListAtOk", "cupsDoRequest", IPP_OP_CUPS_GET_PRINTERS, true, false},
+    {"TheSchedulersAnswerAtOk", "cupsDoRequest", IPP_OP_GET_PRINTER_ATTRIBUTES, true, false},
+    {"QtsFirstLookAtOk", "cupsGetNamedDest", 0, true, false},
+    {"TheTestAtOk", "cupsDoRequest", IPP_OP_GET_PRINTER_ATTRIBUTES, true, true},
+};
+
+enum class ClerkSays { Cancel, Esc, Close };
+
+// 取消, Esc or the window's close 2 s into each wait closes the choice within half a second
+// (a wait that missed the word would end only at the bound of 6 s): nothing is said, printed or
+// recorded, and nothing reaches the queue once the scheduler goes on.
+TEST_F(StoppedAt, EveryWaitOfThePrinterChoiceEndsAtTheClerksWord) {
+    qputenv("BW_CUPS_WAIT_SECONDS", "6");
+    for (const ChoiceStop& stop : kChoiceStops) {
+        for (const ClerkSays says : {ClerkSays::Cancel, ClerkSays::Esc, ClerkSays::Close}) {
+            // The window's close, which works as 取消 does, once: at Qt's look.
+            if (says == ClerkSays::Close && stop.function != std::string("cupsGetNamedDest"))
+                continue;
+            SCOPED_TRACE(std::string(stop.name) + (says == ClerkSays::Cancel ? " 取消"
+                                                   : says == ClerkSays::Esc  ? " Esc"
+                                                                             : " close"));
+            // Else the printer is opened anew at 确定, with Qt's look at it as in a first print.
+            ASSERT_TRUE(SelectPrinter(stop.inUse ? own.Queue() : kPdfPrinterName));
+            ScriptedAnswers answers;
+            EventGaps gaps;
+            qint64 saidAt = -1, closedAt = -1;
+            QTimer clerk;
+            clerk.setInterval(20);
+            QObject::connect(&clerk, &QTimer::timeout, [&] {
+                SelPrinter* d = SelPrinter::Current();
+                if (!d || !d->isVisible() || gaps.SinceStrike() < 2000) return;
+                clerk.stop();
+                QObject::connect(d, &QDialog::finished, [&] { closedAt = gaps.SinceStrike(); });
+                saidAt = gaps.SinceStrike();
+                if (says == ClerkSays::Cancel) {
+                    d->COM[1]->click();
+                } else if (says == ClerkSays::Esc) {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(d, &esc);
+                } else {
+                    d->close();
+                }
+            });
+            clerk.start();
+            std::unique_ptr<StrikeAt> strike;
+            InDialog([&](SelPrinter* d) {
+                d->COMB->setCurrentText(stop.atOk ? own.Queue() : kPdfPrinterName);
+                strike = std::make_unique<StrikeAt>(stop.function, stop.operation, 1, [&] {
+                    gaps.Strike();
+                    own.Signal(SIGSTOP);
+                });
+                if (stop.atOk)
+                    d->COM_Click(0);
+                else
+                    d->COMB->setCurrentText(own.Queue());
+            });
+            EXPECT_FALSE(PrintBill(true, true));
+            ASSERT_TRUE(strike && strike->Struck());
+            EXPECT_GE(saidAt, 2000);
+            EXPECT_GE(closedAt, saidAt);
+            EXPECT_LT(closedAt - saidAt, 500);
+            EXPECT_LT(gaps.Stop(), 1000);
+            EXPECT_TRUE(answers.messages().isEmpty()) << answers.lastMessage().toStdString();
+            EXPECT_EQ(ChosenItem, "");
+            EXPECT_FALSE(ProgressRunning());
+            EXPECT_EQ(Bills(), 0);
+            own.Signal(SIGCONT);
+        }
+    }
+    EXPECT_EQ(WaitForJob(own.CaptureDir(), format, 2), "");
+}
+
+// A host on 127.0.0.1 that listens and never answers: it takes the connection and reads
+// nothing, or, its queue of connections filled first, never completes a new one.
+class SilentHost {
+public:
+    explicit SilentHost(bool full) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+            ::listen(fd_, full ? 0 : 16) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &length) != 0)
+            return;
+        port_ = ntohs(at.sin_port);
+        // Connections nobody accepts, until one is not completed.
+        for (bool completed = full; completed && fillers_.size() < 64;) {
+            const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (c < 0) break;
+            fillers_.push_back(c);
+            ::connect(c, reinterpret_cast<sockaddr*>(&at), sizeof at);
+            pollfd out{c, POLLOUT, 0};
+            completed = ::poll(&out, 1, 300) != 0;
+            filled_ = !completed;
+        }
+        ready_ = !full || filled_;
+    }
+    ~SilentHost() {
+        for (const int c : fillers_) ::close(c);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SilentHost(const SilentHost&) = delete;
+    SilentHost& operator=(const SilentHost&) = delete;
+    bool Ready() const { return ready_; }
+    QByteArray Server() const { return "127.0.0.1:" + QByteArray::number(port_); }
+
+private:
+    int fd_;
+    int port_ = 0;
+    bool filled_ = false, ready_ = false;
+    std::vector<int> fillers_;
+};
+
+// The clerk gives up 2 s into a question to a remote scheduler whose host never answers: the
+// wait ends within a second, in the connection itself when it is never completed.
+TEST(SchedulerConnection, AGiveUpEndsTheWaitForAHostThatNeverAnswers) {
+    qputenv("BW_CUPS_WAIT_SECONDS", "6");
+    for (const bool completed : {true, false}) {
+        SCOPED_TRACE(completed ? "taken, never answered" : "never completed");
+        SilentHost host(!completed);
+        ASSERT_TRUE(host.Ready());
+        cupsSetServer(host.Server().constData());
+        const std::size_t before = CallsSoFar();
+        QElapsedTimer clock;
+        clock.start();
+        QString why;
+        const PrinterStand stand =
+            Devices().stand("远方", &why, [&clock] { return clock.elapsed() >= 2000; });
+        const qint64 took = clock.elapsed();
+        cupsSetServer(nullptr);
+        EXPECT_EQ(stand, PrinterStand::NoService);
+        EXPECT_LT(took, 2000 + 1000);
+        EXPECT_EQ(why, "打印机“远方”不能打印：已取消等待打印服务");
+        QStringList called;
+        for (const BwCupsCall& call : CallsFrom(before))
+            called << QString::fromLatin1(call.function) + "@" + QString::fromUtf8(call.server);
+        EXPECT_EQ(called.value(0), "httpConnect2@127.0.0.1");
+        EXPECT_EQ(called.size() > 1, completed) << called.join(", ").toStdString();
+    }
+    qunsetenv("BW_CUPS_WAIT_SECONDS");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ QString StateMessage(Link& link, const QByteArray& name) {
 
 // Whether the scheduler answers that it no longer has the printer; not asked once `cancel` is
 // set.
-bool PrinterGone(const Scheduler& to, const QByteArray& name, const std::atomic<bool>& cancel) {
+bool PrinterGone(const Scheduler& to, const QByteArray& name, const CancelFlag& cancel) {
     if (cancel) return false;
     Link link(to, &cancel);
     if (!link.Open()) return false;
@@ -223,7 +223,7 @@ Sent SendDocument(Link& link, const QByteArray& name, int job, int fd, const QBy
 }
 
 Outcome HandOverJob(const Scheduler& to, const QString& printer, int fd, const QString& title,
-                    const JobOptions& options, const std::atomic<bool>& cancel) {
+                    const JobOptions& options, const CancelFlag& cancel) {
     const QByteArray name = SchedulerName(printer).first;
     const QByteArray jobTitle = title.toUtf8();
     Link link(to, &cancel);
@@ -317,7 +317,7 @@ HandOver SubmitPdf(const QString& printer, const QString& path, const QString& t
         return HandOver::NotTaken;
     }
     const Scheduler to = Scheduler::OfThisThread();
-    std::atomic<bool> cancel{false};
+    CancelFlag cancel{0};
     Outcome outcome;
     RunAside([&] { outcome = HandOverJob(to, printer, fd, title, options, cancel); }, giveUp,
              cancel);

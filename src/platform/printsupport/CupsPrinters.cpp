@@ -81,7 +81,7 @@ QByteArray DefaultFromEnvironment() {
 bool ListPrinters(QStringList* names, QString* defaultName, QString* why,
                   const std::function<bool()>& giveUp) {
     const Scheduler to = Scheduler::OfThisThread();
-    std::atomic<bool> cancel{false};
+    CancelFlag cancel{0};
     QList<QByteArray> printers;
     QByteArray serverDefault;
     QString cause;
@@ -138,7 +138,7 @@ bool ListPrinters(QStringList* names, QString* defaultName, QString* why,
 PrinterStand AskPrinter(const QString& printer, QString* why, const std::function<bool()>& giveUp) {
     const Scheduler to = Scheduler::OfThisThread();
     const QByteArray name = SchedulerName(printer).first;
-    std::atomic<bool> cancel{false};
+    CancelFlag cancel{0};
     PrinterStand stand = PrinterStand::NoService;
     QString text;
     RunAside(

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kDefaultWaitSeconds = 25;
 // How often a wait looks whether it was cancelled or has run out.
-constexpr double kLookSeconds = 0.25;
+constexpr double kLookSeconds = 0.1;
 
 qint64 NowMs() {
     static const QElapsedTimer clock = [] {
@@ -28,6 +28,13 @@ qint64 NowMs() {
         return t;
     }();
     return clock.elapsed();
+}
+
+// The give-up as libcups's connect takes it: a plain int it looks at between its polls (a
+// quarter of a second apart at most), the one the atomic holds.
+int* ConnectCancel(const CancelFlag* cancel) {
+    static_assert(sizeof(CancelFlag) == sizeof(int) && CancelFlag::is_always_lock_free);
+    return cancel ? reinterpret_cast<int*>(const_cast<CancelFlag*>(cancel)) : nullptr;
 }
 
 }  // namespace
@@ -42,10 +49,10 @@ Scheduler Scheduler::OfThisThread() {
     return {QByteArray(cupsServer()), ippPort(), cupsEncryption()};
 }
 
-Link::Link(const Scheduler& to, const std::atomic<bool>* cancel, int waitMs)
+Link::Link(const Scheduler& to, const CancelFlag* cancel, int waitMs)
     : cancel_(cancel), waitMs_(waitMs > 0 ? waitMs : ServiceWaitMs()) {
     http_ = httpConnect2(to.server.constData(), to.port, nullptr, AF_UNSPEC, to.encryption, 1,
-                         waitMs_, nullptr);
+                         waitMs_, ConnectCancel(cancel_));
     if (http_) httpSetTimeout(http_, kLookSeconds, StillWaiting, this);
     Step();
 }
@@ -133,7 +140,7 @@ Served Serve(Ending& ending, const std::function<bool()>& giveUp, int quietMs, q
 }  // namespace
 
 void RunAside(const std::function<void()>& work, const std::function<bool()>& giveUp,
-              std::atomic<bool>& cancel, int quietMs) {
+              CancelFlag& cancel, int quietMs) {
     Ending ending;
     std::thread worker([&] {
         work();

@@ -20,6 +20,9 @@ namespace bw::cups {
 int ServiceWaitMs();
 
 // Where the calling thread's CUPS calls go.
+// A wait's give-up, set from any thread. An int, for libcups's connect looks at one.
+using CancelFlag = std::atomic<int>;
+
 struct Scheduler {
     QByteArray server;
     int port = 0;
@@ -30,8 +33,10 @@ struct Scheduler {
 class Link {
 public:
     // Connects to `to` within the bound. `cancel`, when given and set (from any thread), gives
-    // up the wait under way at its next look, a quarter of a second at most.
-    explicit Link(const Scheduler& to, const std::atomic<bool>* cancel = nullptr, int waitMs = 0);
+    // up the wait under way at its next look, a quarter of a second at most: the connection's
+    // too, a host that takes it and never answers as one that never completes it. Only an
+    // encrypted connection's handshake is libcups's own wait, of up to 10 s, that sees neither.
+    explicit Link(const Scheduler& to, const CancelFlag* cancel = nullptr, int waitMs = 0);
     ~Link();
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
@@ -49,7 +54,7 @@ private:
     static int StillWaiting(http_t* http, void* self);
 
     http_t* http_ = nullptr;
-    const std::atomic<bool>* cancel_;
+    const CancelFlag* cancel_;
     int waitMs_;
     qint64 stepStart_ = 0;
     bool gaveUp_ = false;
@@ -62,7 +67,7 @@ private:
 // the window's run in between. Once the application is quitting, when no event loop runs any
 // more, the wait is given up (`cancel` set) and the work's end awaited without serving events.
 void RunAside(const std::function<void()>& work, const std::function<bool()>& giveUp,
-              std::atomic<bool>& cancel, int quietMs = 0);
+              CancelFlag& cancel, int quietMs = 0);
 
 // Runs `work` on a thread of its own that it may outlive, the calling thread serving its events
 // meanwhile (after `quietMs`, as RunAside) and asking `giveUp` (when given) every 50 ms, for
