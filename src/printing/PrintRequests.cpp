@@ -36,8 +36,8 @@ QString JobFailure(const Printer& printer) {
 
 namespace {
 
-// What the clerk is told when `what` ("单据", "本批单据") did not print for `cause`, nor was recorded
-// when it was to be.
+// What the clerk is told when `what` ("单据", "本批单据") did not print for `cause`, nor was
+// recorded when it was to be.
 QString NotPrintedText(const QString& cause, const QString& what, bool saveHistory) {
     return cause + QStringLiteral("，") + what +
            (saveHistory ? QStringLiteral("没有打印，也没有记入历史记录！")

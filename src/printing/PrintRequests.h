@@ -27,12 +27,12 @@ QString JobFailure(const Printer& printer);
 // to the printer only once its record is written (RecordedPrint), with the running numbers
 // settled in the history's hold (SettleRunningNumbers). With askPrinter the printer is asked
 // for first and the document is ended here: the history held and the numbers settled, the bill
-// drawn and readied, then recorded, then handed over. Otherwise the record is committed first, then the bill is drawn with a new page
-// after it, and the caller ends the document. False when the user cancelled the printer
-// choice, when the bill is refused (BillRefusal: an amount that is no amount, does not fit its
-// digit cells or its capitals, a barcode that would not carry its text), when, asked with
-// askPrinter once the printer is chosen (and measured on it) about a text that runs past the
-// bottom of its box (OverflowingTextBox), the clerk answered 否, when the printer chosen waits
+// drawn and readied, then recorded, then handed over. Otherwise the record is committed first, then
+// the bill is drawn with a new page after it, and the caller ends the document. False when the user
+// cancelled the printer choice, when the bill is refused (BillRefusal: an amount that is no amount,
+// does not fit its digit cells or its capitals, a barcode that would not carry its text), when,
+// asked with askPrinter once the printer is chosen (and measured on it) about a text that runs past
+// the bottom of its box (OverflowingTextBox), the clerk answered 否, when the printer chosen waits
 // for the print service for another print (Printer::BusyText; that print goes on untouched),
 // when the printer could not take the job (a PDF file that could not be written is named with
 // the cause) or when the history could not take the bill (another program holding the data

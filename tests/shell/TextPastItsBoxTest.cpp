@@ -34,9 +34,10 @@ protected:
         w_ = start();
         ASSERT_NE(w_, nullptr);
         // The slip with a password zone two lines high, as a clerk adds one under 用途.
-        ExecuteSql("INSERT INTO Fmt(Fmt, LBL, Dir, X, Y, W, H, S, L, Color, fName, fSize, Clas, "
-                   "Cash) VALUES(?, '密码区', 1, 120, 75, 50, 6, 0, 0, 0, '宋体', 10.5, 0, 132)",
-                   {kSampleDepositSlip});
+        ExecuteSql(
+            "INSERT INTO Fmt(Fmt, LBL, Dir, X, Y, W, H, S, L, Color, fName, fSize, Clas, "
+            "Cash) VALUES(?, '密码区', 1, 120, 75, 50, 6, 0, 0, 0, '宋体', 10.5, 0, 132)",
+            {kSampleDepositSlip});
         SelectFormat(kSampleDepositSlip, true);
         settle();
         zone_ = test::textBoxCaptioned("密码区");
