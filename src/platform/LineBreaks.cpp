@@ -205,6 +205,10 @@ bool WrapBySums(const Paragraph& p, double width, double spacing, const TextWidt
 
 namespace {
 
+// The search's last step, in points, and the largest size it can climb to.
+constexpr double kLastSearchStep = 0.1;
+constexpr double kLargestSearchedSize = 10.5 + 501 * 10.0 + 10 * kLastSearchStep;
+
 // The search, on which side of the target the sample's width lies at a size: above (1),
 // below (-1) or on it (0).
 double SearchSize(const std::function<int(double)>& side) {
@@ -229,7 +233,7 @@ double SearchSize(const std::function<int(double)>& side) {
         }
         if (std::fabs(step) < 0.3) break;
     }
-    step = w > 0 ? -0.1 : 0.1;
+    step = w > 0 ? -kLastSearchStep : kLastSearchStep;
     const double base = size;
     for (int i = 1; i <= 10; ++i) {
         if (!setSize(base + i * step)) break;
@@ -267,6 +271,14 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
         anchorWidth = sampleWidthAt(size);
         return SideOf(anchorWidth, target);
     });
+}
+
+bool SampleSizeHolds(double size, double width, double target) {
+    if (!std::isfinite(size) || !(static_cast<float>(size) > 0) || size > kLargestSearchedSize)
+        return false;
+    if (!(width > 0) || !std::isfinite(width) || !(target > 0) || !std::isfinite(target))
+        return false;
+    return std::fabs(width - target) <= width * 2 * kLastSearchStep / size;
 }
 
 QStringList BreakIntoLines(const QString& text, double width, double spacing,
