@@ -133,8 +133,8 @@ struct KeptSizes {
         if (!Writable(path) || !QDir().mkpath(SettingsFolder())) return;
         QByteArray bytes = kMake + '\n' + setUp + '\n';
         auto add = [&bytes](const QString& key, double size) {
-            bytes += QByteArray::number(size, 'g', 17) + '\t' + key.toUtf8().toPercentEncoding() +
-                     '\n';
+            bytes +=
+                QByteArray::number(size, 'g', 17) + '\t' + key.toUtf8().toPercentEncoding() + '\n';
         };
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) add(it.key(), it.value());
         for (auto it = unproven.cbegin(); it != unproven.cend(); ++it)
