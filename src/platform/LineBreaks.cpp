@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace bw {
@@ -256,7 +257,12 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
                             double leastPerPoint, double mostPerPoint, double rounding,
                             double stray) {
     double anchorSize = 0, anchorWidth = 0;  // the last size measured
+    // The largest size measured narrower than the target and the smallest measured wider: the
+    // sample grows with the size, so every size below the one (above the other) is too.
+    double narrower = 0, wider = std::numeric_limits<double>::infinity();
     return SearchSize([&](double size) {
+        if (size <= narrower) return -1;
+        if (size >= wider) return 1;
         double least = leastPerPoint * size - rounding;
         double most = mostPerPoint * size + rounding;
         if (anchorSize > 0) {
@@ -269,7 +275,10 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
         if (most < target) return -1;
         anchorSize = size;
         anchorWidth = sampleWidthAt(size);
-        return SideOf(anchorWidth, target);
+        const int side = SideOf(anchorWidth, target);
+        if (side < 0) narrower = std::max(narrower, size);
+        if (side > 0) wider = std::min(wider, size);
+        return side;
     });
 }
 

@@ -42,7 +42,8 @@ double FitSampleSize(double target, const std::function<double(double)>& sampleW
 // `s` points the sample is between `leastPerPoint` x s and `mostPerPoint` x s wide, less or
 // more `rounding` (what whole pixels of glyph advances take or add); once a size has been
 // measured, the width there scaled to another size is the bound, within `stray` of it and
-// the rounding at each of the two sizes.
+// the rounding at each of the two sizes; and a size below one measured narrower than the
+// target (above one measured wider) is so too, the sample growing with the size.
 double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
                             double leastPerPoint, double mostPerPoint, double rounding,
                             double stray);

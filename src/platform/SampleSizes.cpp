@@ -111,9 +111,9 @@ struct KeptSizes {
         setUp = SetUp();
         QFile file;
         if (!OpenRegularFile(file, SettingsFile(kFile))) return;
-        if (file.size() > kMaxFileBytes) return;
-        const QByteArray bytes = file.read(kMaxFileBytes + 1);
-        if (bytes.size() > kMaxFileBytes) return;
+        const qint64 length = file.size();
+        if (length > kMaxFileBytes) return;
+        const QByteArray bytes = file.read(length);
         const QList<QByteArray> lines = bytes.split('\n');
         if (lines.size() < 2 || lines[0] != kMake || lines[1] != setUp) return;
         for (qsizetype i = 2; i < lines.size() && unproven.size() < kMaxKeptSizes; ++i) {
