@@ -282,11 +282,13 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
     });
 }
 
-bool SampleSizeHolds(double size, double width, double target) {
+bool SampleSizeHolds(double size, double target,
+                     const std::function<double(double)>& sampleWidthAt) {
     if (!std::isfinite(size) || !(static_cast<float>(size) > 0) || size > kLargestSearchedSize)
         return false;
-    if (!(width > 0) || !std::isfinite(width) || !(target > 0) || !std::isfinite(target))
-        return false;
+    if (!(target > 0) || !std::isfinite(target)) return false;
+    const double width = sampleWidthAt(size);
+    if (!(width > 0) || !std::isfinite(width)) return false;
     return std::fabs(width - target) <= width * 2 * kLastSearchStep / size;
 }
 

@@ -48,13 +48,15 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
                             double leastPerPoint, double mostPerPoint, double rounding,
                             double stray);
 
-// Whether the search may have ended on `size` for `target`, the sample measuring `width`
-// there: a size the printer takes (finite, above zero in single precision, no larger than
-// the search climbs), and the width within two of the search's last steps of the target (a
-// tenth of a point each, the width taken as growing with the size; the second step leaves
-// room for whole-pixel glyph advances). One measurement tells a size kept from an earlier
-// search from one that would print larger or smaller.
-bool SampleSizeHolds(double size, double width, double target);
+// Whether the search may have ended on `size` for `target`: a size the printer takes (finite,
+// above zero in single precision, no larger than the search climbs), at which the sample,
+// measured once by `sampleWidthAt` (not at all at a size no printer takes), lies within two of
+// the search's last steps of the target (a tenth of a point each, the width taken as growing
+// with the size; the second step leaves room for whole-pixel glyph advances). One
+// measurement tells a size kept from an earlier search from one that would print larger or
+// smaller.
+bool SampleSizeHolds(double size, double target,
+                     const std::function<double(double)>& sampleWidthAt);
 
 // The characters of a text, in order; joined, the text.
 QStringList SplitCharacters(const QString& text);

@@ -166,7 +166,7 @@ double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsP
         former = kept.unproven.take(key);  // 0 when there is none
     }
     // A former run's size, measured once before it is used.
-    const bool holds = former > 0 && SampleSizeHolds(former, sampleWidthAt(former), target);
+    const bool holds = former > 0 && SampleSizeHolds(former, target, sampleWidthAt);
     const double size = holds ? former : search();
     QMutexLocker locked(&kept.lock);
     if (kept.sizes.size() >= kMaxKeptSizes) kept.sizes.clear();

@@ -130,15 +130,23 @@ TEST(LineBreaks, APrinterFontSizeIsSearchedOncePerFontDeviceAndTargetAndKeptOnly
     EXPECT_EQ(searches(font, 600, 1440, 1500), 1);
 
     // What the search may end on, by the width measured there: within its last steps of the
-    // target, at a size a printer takes.
-    EXPECT_TRUE(SampleSizeHolds(12.3, 1231, 1234));
-    EXPECT_TRUE(SampleSizeHolds(12.4, 1240, 1234));
-    EXPECT_FALSE(SampleSizeHolds(12.34 * 1.3, 1234 * 1.3, 1234));
-    EXPECT_FALSE(SampleSizeHolds(12.0, 1200, 1234));
+    // target, at a size a printer takes (others are not even measured).
+    const auto holds = [&measured](double size, double width, double target) {
+        return SampleSizeHolds(size, target, [&measured, width](double) {
+            ++measured;
+            return width;
+        });
+    };
+    EXPECT_TRUE(holds(12.3, 1231, 1234));
+    EXPECT_TRUE(holds(12.4, 1240, 1234));
+    EXPECT_FALSE(holds(12.34 * 1.3, 1234 * 1.3, 1234));
+    EXPECT_FALSE(holds(12.0, 1200, 1234));
+    EXPECT_FALSE(holds(12.34, qQNaN(), 1234));
+    const int before = measured;
     for (const double size : {0.0, -12.34, 1e-308, 1e308, qInf(), qQNaN()})
-        EXPECT_FALSE(SampleSizeHolds(size, 1234, 1234)) << size;
-    EXPECT_FALSE(SampleSizeHolds(12.34, qQNaN(), 1234));
-    EXPECT_FALSE(SampleSizeHolds(12.34, 1234, 0));
+        EXPECT_FALSE(holds(size, 1234, 1234)) << size;
+    EXPECT_FALSE(holds(12.34, 1234, 0));
+    EXPECT_EQ(measured, before);
 }
 
 // The size found measuring only near the end of the search is the whole search's, and the
