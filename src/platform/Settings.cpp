@@ -1,6 +1,9 @@
 #include "platform/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -15,6 +18,58 @@ QString& folderRef() {
 // Sections and keys are stored as given; "/" would open a sub-group, so it is replaced.
 QString cleanPart(QString s) {
     return s.replace(u'/', u'_').replace(u'\\', u'_');
+}
+
+// Keys read while missing, to be made (empty) in their files once the window thread is free:
+// a first start reads several, and each written at once (through a lock file and a temporary,
+// both flushed to the disk) would hold up the first window. Made at the latest as the program
+// ends; a key written meanwhile keeps its value.
+struct MissingKeys {
+    QMutex lock;
+    QHash<QString, QStringList> keys;  // file -> "section/key"
+    bool queued = false;
+};
+MissingKeys& missingKeys() {
+    static MissingKeys missing;
+    return missing;
+}
+
+void makeMissingKeys() {
+    QHash<QString, QStringList> keys;
+    {
+        MissingKeys& missing = missingKeys();
+        QMutexLocker locked(&missing.lock);
+        keys.swap(missing.keys);
+        missing.queued = false;
+    }
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        QSettings s(it.key(), QSettings::IniFormat);
+        for (const QString& key : it.value())
+            if (!s.contains(key)) s.setValue(key, QString());
+        s.sync();
+    }
+}
+
+void makeLater(const QString& file, const QString& key) {
+    MissingKeys& missing = missingKeys();
+    QCoreApplication* app = QCoreApplication::instance();
+    {
+        QMutexLocker locked(&missing.lock);
+        QStringList& keys = missing.keys[file];
+        if (!keys.contains(key)) keys << key;
+        if (missing.queued && app) return;
+        missing.queued = app != nullptr;
+    }
+    if (!app) {
+        makeMissingKeys();
+        return;
+    }
+    static const bool atExit = [] {
+        qAddPostRoutine(makeMissingKeys);
+        return true;
+    }();
+    Q_UNUSED(atExit);
+    QMetaObject::invokeMethod(app, &makeMissingKeys, Qt::QueuedConnection);
 }
 }  // namespace
 
@@ -37,18 +92,15 @@ QString SettingsFile(const QString& app) {
 QString ReadSetting(const QString& app, const QString& section, const QString& key,
                     const QString& defaultValue) {
     QDir().mkpath(SettingsFolder());
-    QSettings s(SettingsFile(app), QSettings::IniFormat);
-    s.beginGroup(cleanPart(section));
-    const QString k = cleanPart(key);
-    if (!s.contains(k)) {
-        s.setValue(k, QString());
-        s.endGroup();
-        s.sync();
+    const QString file = SettingsFile(app);
+    const QString k = cleanPart(section) + u'/' + cleanPart(key);
+    const QVariant v = QSettings(file, QSettings::IniFormat).value(k);
+    if (!v.isValid()) {
+        makeLater(file, k);
         return defaultValue;
     }
-    QString v = s.value(k).toString();
-    s.endGroup();
-    return v.isEmpty() ? defaultValue : v;
+    const QString text = v.toString();
+    return text.isEmpty() ? defaultValue : text;
 }
 
 bool WriteSetting(const QString& app, const QString& section, const QString& key,

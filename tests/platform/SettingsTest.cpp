@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "platform/Settings.h"
@@ -32,4 +34,15 @@ TEST_F(SettingsTest, ChineseKeysRoundTripEmptyGivesTheDefaultApplicationsAreSepa
     EXPECT_EQ(ReadSetting("BWF", "TagPrintSet", "Index0", "none"), "none");
     EXPECT_EQ(ReadSetting("BWL1", "TagPrintSet", "Index0", ""), "5");
     EXPECT_EQ(ReadSetting("BWF", "Marvenset", "T(1)", ""), "");
+
+    // The keys read while missing are made empty once the event loop turns; one written
+    // meanwhile keeps its value.
+    EXPECT_EQ(ReadSetting("BWF", "Validate", "PdfFolder", "none"), "none");
+    EXPECT_EQ(ReadSetting("BWF", "Validate", "ExportFolder", "none"), "none");
+    WriteSetting("BWF", "Validate", "ExportFolder", "/home/财务");
+    QCoreApplication::processEvents();
+    const QSettings file(SettingsFile("BWF"), QSettings::IniFormat);
+    for (const char* key : {"Validate/PdfFolder", "TagPrintSet/Index0", "Marvenset/T(1)"})
+        EXPECT_EQ(file.value(key), QString()) << key;
+    EXPECT_EQ(file.value("Validate/ExportFolder"), QStringLiteral("/home/财务"));
 }
