@@ -190,24 +190,35 @@ BENCHMARK(BM_FirstStartBesideBillWindow)
     ->Iterations(1)
     ->Repetitions(25);
 
+// The program's start in this process, from its entry to the window's first paint; the
+// window closed after the events the paint left have been served. Its milliseconds, or -1
+// when the window did not open.
+double startHere() {
+    CloseDatabase();
+    ReleaseInstanceLock();
+    FirstPaint watcher;
+    QElapsedTimer clock;
+    clock.start();
+    if (!Main(arguments) || !TheMainWindow()) return -1;
+    MF().PG->installEventFilter(&watcher);
+    while (!watcher.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    MF().PG->removeEventFilter(&watcher);
+    QApplication::processEvents();
+    TheMainWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    return ms;
+}
+
 void BM_StartToFirstPaintedWindow(benchmark::State& state) {
     for (auto _ : state) {
-        CloseDatabase();
-        ReleaseInstanceLock();
-        FirstPaint watcher;
-        QElapsedTimer clock;
-        clock.start();
-        if (!Main(arguments) || !TheMainWindow()) {
+        const double ms = startHere();
+        if (ms < 0) {
             state.SkipWithError("the main window did not open");
             return;
         }
-        MF().PG->installEventFilter(&watcher);
-        while (!watcher.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        MF().PG->removeEventFilter(&watcher);
-        TheMainWindow()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        state.SetIterationTime(ms / 1000);
     }
 }
 BENCHMARK(BM_StartToFirstPaintedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -230,10 +241,9 @@ int main(int argc, char** argv) {
     dataFolder = dir.filePath("data").toStdString();
     settingsFolder = dir.filePath("settings").toStdString();
     emptySettingsFolder = dir.filePath("empty-settings").toStdString();
-    // The sizes a start finds kept for the starts after it.
-    ReleaseInstanceLock();
-    if (!bench::RunChild({bench::OwnFolder() + "/start_process", dataFolder, settingsFolder}).ok)
-        return 1;
+    // The printer font sizes a start finds, kept for the starts after it once it has painted
+    // (a start process ends at its first paint).
+    if (startHere() < 0) return 1;
     std::vector<char*> args;
     bench::InitializeInterleaved(argc, argv, args);
     bench::MedianReporter reporter;

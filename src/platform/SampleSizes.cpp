@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,7 @@ struct KeptSizes {
     QHash<QString, double> unproven;  // read from the file, not yet measured
     QHash<QString, double> widths;    // the sample's widths, this run's
     bool read = false;
+    bool writing = false;  // a write is due
     QByteArray setUp;
 
     // The sizes of former runs on the same fonts, once. Whatever is not a regular file of
@@ -148,6 +150,32 @@ KeptSizes& keptSizes() {
     return kept;
 }
 
+// Writes the sizes found for later runs.
+void WriteKept() {
+    KeptSizes& kept = keptSizes();
+    QMutexLocker locked(&kept.lock);
+    kept.writing = false;
+    if (kept.read) kept.Write();
+}
+
+// Writes them once the window thread is free (a first start finds sizes while it paints its
+// first window), and at the latest as the program ends.
+void WriteLater(KeptSizes& kept) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        kept.Write();
+        return;
+    }
+    if (kept.writing) return;
+    kept.writing = true;
+    static const bool atExit = [] {
+        qAddPostRoutine(WriteKept);
+        return true;
+    }();
+    Q_UNUSED(atExit);
+    QMetaObject::invokeMethod(app, &WriteKept, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsPerInch,
@@ -173,7 +201,7 @@ double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsP
     kept.sizes.insert(key, size);
     if (!holds && size > 0) {
         if (kept.sizes.size() + kept.unproven.size() > kMaxKeptSizes) kept.unproven.clear();
-        kept.Write();
+        WriteLater(kept);
     }
     return size;
 }
@@ -196,10 +224,12 @@ double KeptSampleWidth(const QFont& font, double dpi, const std::function<double
 void ForgetSampleSizes(bool alsoKept) {
     KeptSizes& kept = keptSizes();
     QMutexLocker locked(&kept.lock);
+    if (kept.writing && kept.read && !alsoKept) kept.Write();  // as the run would at its end
     kept.sizes.clear();
     kept.unproven.clear();
     kept.widths.clear();
     kept.read = false;
+    kept.writing = false;
     if (alsoKept && IsRegularFile(SettingsFile(kFile))) QFile::remove(SettingsFile(kFile));
 }
 
