@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include "platform/RegularFile.h"
 
 namespace bw {
 
@@ -18,6 +21,14 @@ QString& folderRef() {
 // Sections and keys are stored as given; "/" would open a sub-group, so it is replaced.
 QString cleanPart(QString s) {
     return s.replace(u'/', u'_').replace(u'\\', u'_');
+}
+
+// Whether the settings file may be read and written: a regular file (a link to one counts),
+// or nothing there yet. A FIFO, a folder or a link loop in its place is left alone: the read
+// of a FIFO would wait for a writer for good.
+bool usable(const QString& file) {
+    const QFileInfo info(file);
+    return IsRegularFile(file) || (!info.exists() && !info.isSymLink());
 }
 
 // Keys read while missing, to be made (empty) in their files once the window thread is free:
@@ -43,6 +54,7 @@ void makeMissingKeys() {
         missing.queued = false;
     }
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        if (!usable(it.key())) continue;
         QSettings s(it.key(), QSettings::IniFormat);
         for (const QString& key : it.value())
             if (!s.contains(key)) s.setValue(key, QString());
@@ -93,6 +105,7 @@ QString ReadSetting(const QString& app, const QString& section, const QString& k
                     const QString& defaultValue) {
     QDir().mkpath(SettingsFolder());
     const QString file = SettingsFile(app);
+    if (!usable(file)) return defaultValue;
     const QString k = cleanPart(section) + u'/' + cleanPart(key);
     const QVariant v = QSettings(file, QSettings::IniFormat).value(k);
     if (!v.isValid()) {
@@ -105,7 +118,7 @@ QString ReadSetting(const QString& app, const QString& section, const QString& k
 
 bool WriteSetting(const QString& app, const QString& section, const QString& key,
                   const QString& value) {
-    if (!QDir().mkpath(SettingsFolder())) return false;
+    if (!QDir().mkpath(SettingsFolder()) || !usable(SettingsFile(app))) return false;
     QSettings s(SettingsFile(app), QSettings::IniFormat);
     s.beginGroup(cleanPart(section));
     s.setValue(cleanPart(key), value);

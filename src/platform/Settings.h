@@ -1,7 +1,8 @@
 #pragma once
 // Per-user settings by application, section and key, as the program has always kept them
 // in the registry (HKEY_CURRENT_USER\<application>\<section>\<key>). Here each application
-// is one INI file in the settings folder.
+// is one INI file in the settings folder. Where a FIFO, a folder or a link loop stands in
+// the file's place, settings read give their defaults and none is written.
 
 #include <QString>
 
