@@ -134,14 +134,17 @@ struct KeptSizes {
         const QString path = SettingsFile(kFile);
         if (!Writable(path) || !QDir().mkpath(SettingsFolder())) return;
         QByteArray bytes = kMake + '\n' + setUp + '\n';
+        // As many as the file may hold, this run's first; none the reader would skip.
         auto add = [&bytes](const QString& key, double size) {
-            bytes +=
-                QByteArray::number(size, 'g', 17) + '\t' + key.toUtf8().toPercentEncoding() + '\n';
+            const QByteArray encoded = key.toUtf8().toPercentEncoding();
+            const QByteArray line = QByteArray::number(size, 'g', 17) + '\t' + encoded + '\n';
+            if (encoded.size() <= kMaxKeyBytes && bytes.size() + line.size() <= kMaxFileBytes)
+                bytes += line;
         };
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) add(it.key(), it.value());
         for (auto it = unproven.cbegin(); it != unproven.cend(); ++it)
             if (!sizes.contains(it.key())) add(it.key(), it.value());
-        if (bytes.size() <= kMaxFileBytes) WriteFileSafely(path, bytes);
+        WriteFileSafely(path, bytes);
     }
 };
 
