@@ -260,6 +260,19 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
     // The largest size measured narrower than the target and the smallest measured wider: the
     // sample grows with the size, so every size below the one (above the other) is too.
     double narrower = 0, wider = std::numeric_limits<double>::infinity();
+    const auto measure = [&](double size) {
+        anchorSize = size;
+        anchorWidth = sampleWidthAt(size);
+        const int side = SideOf(anchorWidth, target);
+        if (side < 0) narrower = std::max(narrower, size);
+        if (side > 0) wider = std::min(wider, size);
+        return side;
+    };
+    // First the size the search would end on were the sample as wide per point as the middle
+    // of its bounds: near the end of the search, where sizes must be measured.
+    const double middle = (leastPerPoint + mostPerPoint) / 2;
+    if (middle > 0 && std::isfinite(middle))
+        measure(SearchSize([&](double size) { return SideOf(middle * size, target); }));
     return SearchSize([&](double size) {
         if (size <= narrower) return -1;
         if (size >= wider) return 1;
@@ -273,12 +286,7 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
         }
         if (least > target) return 1;
         if (most < target) return -1;
-        anchorSize = size;
-        anchorWidth = sampleWidthAt(size);
-        const int side = SideOf(anchorWidth, target);
-        if (side < 0) narrower = std::max(narrower, size);
-        if (side > 0) wider = std::min(wider, size);
-        return side;
+        return measure(size);
     });
 }
 

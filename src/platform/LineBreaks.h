@@ -43,7 +43,9 @@ double FitSampleSize(double target, const std::function<double(double)>& sampleW
 // more `rounding` (what whole pixels of glyph advances take or add); once a size has been
 // measured, the width there scaled to another size is the bound, within `stray` of it and
 // the rounding at each of the two sizes; and a size below one measured narrower than the
-// target (above one measured wider) is so too, the sample growing with the size.
+// target (above one measured wider) is so too, the sample growing with the size. The first
+// size measured is where the search would end were the sample as wide per point as the
+// middle of its bounds.
 double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
                             double leastPerPoint, double mostPerPoint, double rounding,
                             double stray);

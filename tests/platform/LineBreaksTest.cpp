@@ -7,6 +7,9 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QSettings>
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "platform/LineBreaks.h"
 #include "platform/PaperMeasure.h"
@@ -153,6 +156,36 @@ TEST(LineBreaks, APrinterFontSizeIsSearchedOncePerFontDeviceAndTargetAndKeptOnly
 // lines told without the search are the lines the rule gives at that size, at widths round
 // where a text stops being one line, for small and large fonts and papers.
 TEST(PaperMeasure, LinesToldWithoutTheSearchAreTheRulesLines) {
+    // Twelve glyphs each as wide as a share of the size, in whole pixels of 1200 dpi, against
+    // targets from canvas widths of many sizes and papers: the quick search ends where the
+    // whole one does, measuring fewer sizes.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> share(0.5, 1.0), design(2, 30), paperRatio(0.3, 3);
+    int quickly = 0, wholly = 0;
+    for (int i = 0; i < 400; ++i) {
+        double shares[12];
+        for (double& s : shares) s = i % 2 ? share(random) : 1.0;
+        const auto pixels = [&shares](double points, double dpi) {
+            double w = 0;
+            for (const double s : shares) w += std::round(s * points * dpi / 72);
+            return w;
+        };
+        const double points = design(random), canvas = pixels(points, 96);
+        const double target = canvas * 15 * paperRatio(random) * 1200 / 1440;
+        const auto counted = [&](int& n) {
+            return [&, n = &n](double size) {
+                ++*n;
+                return pixels(size, 1200);
+            };
+        };
+        ASSERT_EQ(FitSampleSizeQuickly(target, counted(quickly),
+                                       std::max(canvas - 12, 0.0) * 1200 / (96 * points),
+                                       (canvas + 12) * 1200 / (96 * points), 6, 0.01),
+                  FitSampleSize(target, counted(wholly)))
+            << points << " " << target;
+    }
+    EXPECT_LT(quickly, wholly / 3);
+
     const QStringList texts = {"1037",
                                "壹仟零叁拾柒元整",
                                "Payment for the invoice No. 2026-0412,",
