@@ -31,10 +31,10 @@ bool usable(const QString& file) {
     return IsRegularFile(file) || (!info.exists() && !info.isSymLink());
 }
 
-// Keys read while missing, to be made (empty) in their files once the window thread is free:
-// a first start reads several, and each written at once (through a lock file and a temporary,
-// both flushed to the disk) would hold up the first window. Made at the latest as the program
-// ends; a key written meanwhile keeps its value.
+// Keys read while missing, to be made (empty) in their files when the event loop next turns:
+// a first start reads several as it opens its window, and each written at once (through a
+// lock file and a temporary, both flushed to the disk) would write the file once per key.
+// Made at the latest as the program ends; a key written meanwhile keeps its value.
 struct MissingKeys {
     QMutex lock;
     QHash<QString, QStringList> keys;  // file -> "section/key"
