@@ -1,11 +1,13 @@
 // From the program's entry to the first painted main window, with a format of 200 boxes
 // (text boxes with contents, check boxes, QR codes, lines and labels) as the last format:
 // in this process, and as whole processes (start_process) beside a bare QMainWindow process
-// that paints once (bare_window_process), their times and peak memory printed as ratios.
+// that paints once (bare_window_process), their times and peak memory printed as ratios; the
+// start also with an empty settings folder, as a clerk's first start finds it.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTemporaryDir>
@@ -74,7 +76,7 @@ protected:
 };
 
 QStringList arguments;
-std::string dataFolder, settingsFolder;
+std::string dataFolder, settingsFolder, emptySettingsFolder;
 
 // One whole process from its spawn to its end at the first paint; its peak memory as a
 // counter (kilobytes).
@@ -135,18 +137,24 @@ BENCHMARK(BM_BareWindowWithBillProcess)
 
 // The start and the bare window painting the bill one right after the other (which comes
 // first alternates), so that both meet the machine alike: a process's start swings by a third
-// with what else the machine does. Each pair gives its ratio, the table their median.
-void BM_StartBesideBillWindow(benchmark::State& state) {
+// with what else the machine does. Each pair gives its ratio, the table their median. The
+// start is given `settings`: a folder, or with `empty` a folder made anew and empty before
+// each start.
+void startBesideBillWindow(benchmark::State& state, const std::string& settings, bool empty) {
     ReleaseInstanceLock();
     CloseDatabase();
     static int pairs = 0;
     for (auto _ : state) {
         double ms[2] = {};  // the start, the bare window
         for (const int which : {pairs % 2, 1 - pairs % 2}) {
+            if (which == 0 && empty) {
+                const QString folder = QString::fromStdString(settings);
+                QDir(folder).removeRecursively();
+                QDir().mkpath(folder);
+            }
             const bench::ChildRun run =
                 which == 0
-                    ? bench::RunChild(
-                          {bench::OwnFolder() + "/start_process", dataFolder, settingsFolder})
+                    ? bench::RunChild({bench::OwnFolder() + "/start_process", dataFolder, settings})
                     : bench::RunChild({bench::OwnFolder() + "/bare_window_process", "--bill"});
             if (!run.ok) {
                 state.SkipWithError("the process failed");
@@ -161,30 +169,56 @@ void BM_StartBesideBillWindow(benchmark::State& state) {
         state.counters["ratio"] = ms[0] / ms[1];
     }
 }
+
+// With the settings of the starts before it: the printer font sizes kept.
+void BM_StartBesideBillWindow(benchmark::State& state) {
+    startBesideBillWindow(state, settingsFolder, false);
+}
 BENCHMARK(BM_StartBesideBillWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(25);
 
+// With an empty settings folder: a clerk's first start.
+void BM_FirstStartBesideBillWindow(benchmark::State& state) {
+    startBesideBillWindow(state, emptySettingsFolder, true);
+}
+BENCHMARK(BM_FirstStartBesideBillWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(25);
+
+// The program's start in this process, from its entry to the window's first paint; the
+// window closed after the events the paint left have been served. Its milliseconds, or -1
+// when the window did not open.
+double startHere() {
+    CloseDatabase();
+    ReleaseInstanceLock();
+    FirstPaint watcher;
+    QElapsedTimer clock;
+    clock.start();
+    if (!Main(arguments) || !TheMainWindow()) return -1;
+    MF().PG->installEventFilter(&watcher);
+    while (!watcher.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    MF().PG->removeEventFilter(&watcher);
+    QApplication::processEvents();
+    TheMainWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    return ms;
+}
+
 void BM_StartToFirstPaintedWindow(benchmark::State& state) {
     for (auto _ : state) {
-        CloseDatabase();
-        ReleaseInstanceLock();
-        FirstPaint watcher;
-        QElapsedTimer clock;
-        clock.start();
-        if (!Main(arguments) || !TheMainWindow()) {
+        const double ms = startHere();
+        if (ms < 0) {
             state.SkipWithError("the main window did not open");
             return;
         }
-        MF().PG->installEventFilter(&watcher);
-        while (!watcher.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        MF().PG->removeEventFilter(&watcher);
-        TheMainWindow()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        state.SetIterationTime(ms / 1000);
     }
 }
 BENCHMARK(BM_StartToFirstPaintedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -206,13 +240,19 @@ int main(int argc, char** argv) {
     arguments = {QStringLiteral("bellweft"), QStringLiteral("--data-dir"), dir.filePath("data")};
     dataFolder = dir.filePath("data").toStdString();
     settingsFolder = dir.filePath("settings").toStdString();
+    emptySettingsFolder = dir.filePath("empty-settings").toStdString();
+    // The printer font sizes a start finds, kept for the starts after it once it has painted
+    // (a start process ends at its first paint).
+    if (startHere() < 0) return 1;
     std::vector<char*> args;
     bench::InitializeInterleaved(argc, argv, args);
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratio (project / anchor, medians)\n");
     reporter.PairedRatio("start to first paint vs bare window painting the bill (ms)",
-                         "BM_StartBesideBillWindow", "start", "bare", "ratio", 1.6);
+                         "BM_StartBesideBillWindow", "start", "bare", "ratio", 1.5);
+    reporter.PairedRatio("the same, a first start: empty settings folder (ms)",
+                         "BM_FirstStartBesideBillWindow", "start", "bare", "ratio", 1.5);
     reporter.Ratio("the same, medians of separate runs (ms)", "BM_StartProcess",
                    "BM_BareWindowWithBillProcess", 0);
     reporter.CounterRatio("peak memory of that start (kB)", "BM_StartProcess",

@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace bw {
@@ -206,6 +207,10 @@ bool WrapBySums(const Paragraph& p, double width, double spacing, const TextWidt
 
 namespace {
 
+// The search's last step, in points, and the largest size it can climb to.
+constexpr double kLastSearchStep = 0.1;
+constexpr double kLargestSearchedSize = 10.5 + 501 * 10.0 + 10 * kLastSearchStep;
+
 // The search, on which side of the target the sample's width lies at a size: above (1),
 // below (-1) or on it (0).
 double SearchSize(const std::function<int(double)>& side) {
@@ -230,7 +235,7 @@ double SearchSize(const std::function<int(double)>& side) {
         }
         if (std::fabs(step) < 0.3) break;
     }
-    step = w > 0 ? -0.1 : 0.1;
+    step = w > 0 ? -kLastSearchStep : kLastSearchStep;
     const double base = size;
     for (int i = 1; i <= 10; ++i) {
         if (!setSize(base + i * step)) break;
@@ -253,7 +258,25 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
                             double leastPerPoint, double mostPerPoint, double rounding,
                             double stray) {
     double anchorSize = 0, anchorWidth = 0;  // the last size measured
+    // The largest size measured narrower than the target and the smallest measured wider: the
+    // sample grows with the size, so every size below the one (above the other) is too.
+    double narrower = 0, wider = std::numeric_limits<double>::infinity();
+    const auto measure = [&](double size) {
+        anchorSize = size;
+        anchorWidth = sampleWidthAt(size);
+        const int side = SideOf(anchorWidth, target);
+        if (side < 0) narrower = std::max(narrower, size);
+        if (side > 0) wider = std::min(wider, size);
+        return side;
+    };
+    // First the size the search would end on were the sample as wide per point as the middle
+    // of its bounds: near the end of the search, where sizes must be measured.
+    const double middle = (leastPerPoint + mostPerPoint) / 2;
+    if (middle > 0 && std::isfinite(middle))
+        measure(SearchSize([&](double size) { return SideOf(middle * size, target); }));
     return SearchSize([&](double size) {
+        if (size <= narrower) return -1;
+        if (size >= wider) return 1;
         double least = leastPerPoint * size - rounding;
         double most = mostPerPoint * size + rounding;
         if (anchorSize > 0) {
@@ -264,10 +287,18 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
         }
         if (least > target) return 1;
         if (most < target) return -1;
-        anchorSize = size;
-        anchorWidth = sampleWidthAt(size);
-        return SideOf(anchorWidth, target);
+        return measure(size);
     });
+}
+
+bool SampleSizeHolds(double size, double target,
+                     const std::function<double(double)>& sampleWidthAt) {
+    if (!std::isfinite(size) || !(static_cast<float>(size) > 0) || size > kLargestSearchedSize)
+        return false;
+    if (!(target > 0) || !std::isfinite(target)) return false;
+    const double width = sampleWidthAt(size);
+    if (!(width > 0) || !std::isfinite(width)) return false;
+    return std::fabs(width - target) <= width * 2 * kLastSearchStep / size;
 }
 
 QStringList BreakIntoLines(const QString& text, double width, double spacing,

@@ -43,10 +43,23 @@ double FitSampleSize(double target, const std::function<double(double)>& sampleW
 // `s` points the sample is between `leastPerPoint` x s and `mostPerPoint` x s wide, less or
 // more `rounding` (what whole pixels of glyph advances take or add); once a size has been
 // measured, the width there scaled to another size is the bound, within `stray` of it and
-// the rounding at each of the two sizes.
+// the rounding at each of the two sizes; and a size below one measured narrower than the
+// target (above one measured wider) is so too, the sample growing with the size. The first
+// size measured is where the search would end were the sample as wide per point as the
+// middle of its bounds.
 double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
                             double leastPerPoint, double mostPerPoint, double rounding,
                             double stray);
+
+// Whether the search may have ended on `size` for `target`: a size the printer takes (finite,
+// above zero in single precision, no larger than the search climbs), at which the sample,
+// measured once by `sampleWidthAt` (not at all at a size no printer takes), lies within two of
+// the search's last steps of the target (a tenth of a point each, the width taken as growing
+// with the size; the second step leaves room for whole-pixel glyph advances). One
+// measurement tells a size kept from an earlier search from one that would print larger or
+// smaller.
+bool SampleSizeHolds(double size, double target,
+                     const std::function<double(double)>& sampleWidthAt);
 
 // The characters of a text, in order; joined, the text.
 QStringList SplitCharacters(const QString& text);

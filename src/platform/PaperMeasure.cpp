@@ -177,14 +177,13 @@ double PaperMeasure::FontSize() const {
     if (size_ >= 0) return size_;
     const double target = sampleTarget();
     QFont f = design_;
-    size_ = KeptSampleSize(design_, kDpi, kDpi, kDpi, target, [&] {
-        return FitSampleSizeQuickly(
-            target,
-            [&](double points) {
-                f.setPointSizeF(points);
-                return QFontMetricsF(f, &paper()).horizontalAdvance(kFontSample);
-            },
-            leastPerPoint(), mostPerPoint(), kRounding * kFontSample.size(), kStray);
+    const auto sampleWidthAt = [&](double points) {
+        f.setPointSizeF(points);
+        return QFontMetricsF(f, &paper()).horizontalAdvance(kFontSample);
+    };
+    size_ = KeptSampleSize(design_, kDpi, kDpi, kDpi, target, sampleWidthAt, [&] {
+        return FitSampleSizeQuickly(target, sampleWidthAt, leastPerPoint(), mostPerPoint(),
+                                    kRounding * kFontSample.size(), kStray);
     });
     Remember(design_, ratio_, -1, size_);
     return size_;

@@ -2,12 +2,24 @@
 
 #include "platform/SampleSizes.h"
 
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
-#include <QSettings>
+#include <QUrl>
+#include <algorithm>
+#include <vector>
 
+#include "platform/LineBreaks.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeFiles.h"
 #include "platform/Settings.h"
 
 namespace bw {
@@ -15,9 +27,12 @@ namespace bw {
 namespace {
 
 const QString kFile = QStringLiteral("BWFontSizes");
-const QString kSetUpKey = QStringLiteral("Fonts/SetUp");
-const QString kSizesGroup = QStringLiteral("Sizes");
+// The file's first line; a file of another make is set aside.
+const QByteArray kMake = QByteArrayLiteral("BWFontSizes 2");
 constexpr qsizetype kMaxKeptSizes = 4096;
+// No file of sizes is longer than this: a longer one is set aside unread.
+constexpr qint64 kMaxFileBytes = 1 << 20;
+constexpr qsizetype kMaxKeyBytes = 1024;
 
 // What a value was found for, as text: the font and the device and the target, each number
 // to the digit it was given with.
@@ -31,47 +46,105 @@ QString KeyOf(const QFont& f, double dpiX, double dpiY, double unitsPerInch, dou
         .arg(target, 0, 'g', 17);
 }
 
-// The fonts the sizes are found with: the families installed and the Qt that measures them.
-QString SetUp() {
+// The font files as fontconfig knows them, each with its face, its size and its time: a file
+// updated in place under the same family changes them.
+void AddFontFiles(QCryptographicHash& hash) {
+    std::vector<QByteArray> files;
+    for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
+                continue;
+            int index = 0;
+            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+            struct stat st {};
+            const char* path = reinterpret_cast<const char*>(file);
+            QByteArray entry = QByteArray(path) + '\t' + QByteArray::number(index);
+            if (::stat(path, &st) == 0)
+                entry += '\t' + QByteArray::number(qint64(st.st_size)) + '\t' +
+                         QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+                         QByteArray::number(qint64(st.st_mtim.tv_nsec));
+            files.push_back(entry);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const QByteArray& entry : files) {
+        hash.addData(entry);
+        hash.addData(QByteArrayView("\n"));
+    }
+}
+
+// The fonts the sizes are found with: the families installed, their files and the Qt that
+// measures them.
+QByteArray SetUp() {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(QByteArray(qVersion()));
     for (const QString& family : QFontDatabase::families()) {
         hash.addData(family.toUtf8());
         hash.addData(QByteArrayView("\n"));
     }
-    return QString::fromLatin1(hash.result().toHex());
+    AddFontFiles(hash);
+    return hash.result().toHex();
+}
+
+// Whether the file's place may be written: nothing there yet, or a regular file that may be
+// written (a link to one counts). A FIFO, a folder, a link loop, a dangling link or a file
+// made read-only stays as it is.
+bool Writable(const QString& path) {
+    const QFileInfo info(path);
+    return IsRegularFile(path) ? info.isWritable() : !info.exists() && !info.isSymLink();
 }
 
 struct KeptSizes {
     QMutex lock;
-    QHash<QString, double> sizes;
+    QHash<QString, double> sizes;     // found by this run's searches, or confirmed
+    QHash<QString, double> unproven;  // read from the file, not yet measured
+    QHash<QString, double> widths;    // the sample's widths, this run's
     bool read = false;
-    QString setUp;
+    bool writing = false;  // a write is due
+    QByteArray setUp;
 
-    // The sizes of former runs on the same fonts, once.
+    // The sizes of former runs on the same fonts, once. Whatever is not a regular file of
+    // sizes of this make and set-up is set aside.
     void Read() {
         if (read) return;
         read = true;
         setUp = SetUp();
-        QSettings file(SettingsFile(kFile), QSettings::IniFormat);
-        if (file.value(kSetUpKey).toString() != setUp) return;
-        file.beginGroup(kSizesGroup);
-        for (const QString& key : file.childKeys()) {
+        QFile file;
+        if (!OpenRegularFile(file, SettingsFile(kFile))) return;
+        const qint64 length = file.size();
+        if (length > kMaxFileBytes) return;
+        const QByteArray bytes = file.read(length);
+        const QList<QByteArray> lines = bytes.split('\n');
+        if (lines.size() < 2 || lines[0] != kMake || lines[1] != setUp) return;
+        for (qsizetype i = 2; i < lines.size() && unproven.size() < kMaxKeptSizes; ++i) {
+            const QByteArray& line = lines[i];
+            const qsizetype tab = line.indexOf('\t');
+            if (tab <= 0 || line.size() - tab - 1 > kMaxKeyBytes) continue;
             bool ok = false;
-            const double size = file.value(key).toDouble(&ok);
-            if (ok && size > 0 && sizes.size() < kMaxKeptSizes) sizes.insert(key, size);
+            const double size = line.left(tab).toDouble(&ok);
+            if (!ok) continue;
+            unproven.insert(QUrl::fromPercentEncoding(line.mid(tab + 1)), size);
         }
     }
-    // Keeps a size found now for later runs; the sizes of other fonts set up are dropped.
-    void Write(const QString& key, double size) {
-        QSettings file(SettingsFile(kFile), QSettings::IniFormat);
-        if (file.value(kSetUpKey).toString() != setUp) {
-            file.clear();
-            file.setValue(kSetUpKey, setUp);
-        }
-        file.beginGroup(kSizesGroup);
-        if (file.childKeys().size() >= kMaxKeptSizes) file.remove(QString());
-        file.setValue(key, size);
+    // Keeps the sizes for later runs: those found or confirmed now, and those of former runs
+    // not yet measured.
+    void Write() const {
+        const QString path = SettingsFile(kFile);
+        if (!Writable(path) || !QDir().mkpath(SettingsFolder())) return;
+        QByteArray bytes = kMake + '\n' + setUp + '\n';
+        // As many as the file may hold, this run's first; none the reader would skip.
+        auto add = [&bytes](const QString& key, double size) {
+            const QByteArray encoded = key.toUtf8().toPercentEncoding();
+            const QByteArray line = QByteArray::number(size, 'g', 17) + '\t' + encoded + '\n';
+            if (encoded.size() <= kMaxKeyBytes && bytes.size() + line.size() <= kMaxFileBytes)
+                bytes += line;
+        };
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) add(it.key(), it.value());
+        for (auto it = unproven.cbegin(); it != unproven.cend(); ++it)
+            if (!sizes.contains(it.key())) add(it.key(), it.value());
+        WriteFileSafely(path, bytes);
     }
 };
 
@@ -80,42 +153,87 @@ KeptSizes& keptSizes() {
     return kept;
 }
 
-// The value kept under `key`, or the one `find` gives, kept from now on.
-double Kept(const QString& key, const std::function<double()>& find) {
+// Writes the sizes found for later runs.
+void WriteKept() {
     KeptSizes& kept = keptSizes();
-    {
-        QMutexLocker locked(&kept.lock);
-        kept.Read();
-        const auto found = kept.sizes.constFind(key);
-        if (found != kept.sizes.cend()) return *found;
-    }
-    const double size = find();
     QMutexLocker locked(&kept.lock);
-    if (kept.sizes.size() >= kMaxKeptSizes) kept.sizes.clear();
-    kept.sizes.insert(key, size);
-    if (size > 0) kept.Write(key, size);
-    return size;
+    kept.writing = false;
+    if (kept.read) kept.Write();
+}
+
+// Writes them once the window thread is free (a first start finds sizes while it paints its
+// first window), and at the latest as the program ends.
+void WriteLater(KeptSizes& kept) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        kept.Write();
+        return;
+    }
+    if (kept.writing) return;
+    kept.writing = true;
+    static const bool atExit = [] {
+        qAddPostRoutine(WriteKept);
+        return true;
+    }();
+    Q_UNUSED(atExit);
+    QMetaObject::invokeMethod(app, &WriteKept, Qt::QueuedConnection);
 }
 
 }  // namespace
 
 double KeptSampleSize(const QFont& font, double dpiX, double dpiY, double unitsPerInch,
-                      double target, const std::function<double()>& search) {
+                      double target, const std::function<double(double)>& sampleWidthAt,
+                      const std::function<double()>& search) {
     QFont f = font;
     f.setPointSizeF(10.5);
-    return Kept(KeyOf(f, dpiX, dpiY, unitsPerInch, target), search);
+    const QString key = KeyOf(f, dpiX, dpiY, unitsPerInch, target);
+    KeptSizes& kept = keptSizes();
+    double former = -1;
+    {
+        QMutexLocker locked(&kept.lock);
+        const auto found = kept.sizes.constFind(key);
+        if (found != kept.sizes.cend()) return *found;
+        kept.Read();
+        former = kept.unproven.take(key);  // 0 when there is none
+    }
+    // A former run's size, measured once before it is used.
+    const bool holds = former > 0 && SampleSizeHolds(former, target, sampleWidthAt);
+    const double size = holds ? former : search();
+    QMutexLocker locked(&kept.lock);
+    if (kept.sizes.size() >= kMaxKeptSizes) kept.sizes.clear();
+    kept.sizes.insert(key, size);
+    if (!holds && size > 0) {
+        if (kept.sizes.size() + kept.unproven.size() > kMaxKeptSizes) kept.unproven.clear();
+        WriteLater(kept);
+    }
+    return size;
 }
 
 double KeptSampleWidth(const QFont& font, double dpi, const std::function<double()>& measure) {
-    return Kept(QStringLiteral("w|") + KeyOf(font, dpi, dpi, 0, 0), measure);
+    const QString key = KeyOf(font, dpi, dpi, 0, 0);
+    KeptSizes& kept = keptSizes();
+    {
+        QMutexLocker locked(&kept.lock);
+        const auto found = kept.widths.constFind(key);
+        if (found != kept.widths.cend()) return *found;
+    }
+    const double width = measure();
+    QMutexLocker locked(&kept.lock);
+    if (kept.widths.size() >= kMaxKeptSizes) kept.widths.clear();
+    kept.widths.insert(key, width);
+    return width;
 }
 
 void ForgetSampleSizes(bool alsoKept) {
     KeptSizes& kept = keptSizes();
     QMutexLocker locked(&kept.lock);
+    if (kept.writing && kept.read && !alsoKept) kept.Write();  // as the run would at its end
     kept.sizes.clear();
+    kept.unproven.clear();
+    kept.widths.clear();
     kept.read = false;
-    if (alsoKept) QSettings(SettingsFile(kFile), QSettings::IniFormat).clear();
+    kept.writing = false;
+    if (alsoKept && IsRegularFile(SettingsFile(kFile))) QFile::remove(SettingsFile(kFile));
 }
 
 }  // namespace bw

@@ -1,7 +1,8 @@
 #pragma once
 // Per-user settings by application, section and key, as the program has always kept them
 // in the registry (HKEY_CURRENT_USER\<application>\<section>\<key>). Here each application
-// is one INI file in the settings folder.
+// is one INI file in the settings folder. Where a FIFO, a folder or a link loop stands in
+// the file's place, settings read give their defaults and none is written.
 
 #include <QString>
 
@@ -14,7 +15,8 @@ void SetSettingsFolder(const QString& folder);
 QString SettingsFile(const QString& app);
 
 // Reads a setting; an empty or missing value gives the default. Reading creates the key,
-// empty, when it is missing.
+// empty, when it is missing: when the program's event loop next turns (the keys a first
+// start reads are written in one go), or as the program ends.
 QString ReadSetting(const QString& app, const QString& section, const QString& key,
                     const QString& defaultValue);
 

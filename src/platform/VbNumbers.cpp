@@ -212,6 +212,8 @@ QString NumText(double x) {
     if (std::isnan(x)) return QStringLiteral("0");
     if (std::isinf(x)) return x > 0 ? QStringLiteral("1E+308") : QStringLiteral("-1E+308");
     if (x == 0.0) return QStringLiteral("0");
+    // A whole number of at most 15 digits prints as its digits, as %.15G prints it.
+    if (std::fabs(x) < 1e15 && x == std::trunc(x)) return QString::number(qint64(x));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", x);
     QString s = QString::fromLatin1(buf);

@@ -261,14 +261,14 @@ double FitPrinterFontSize(DrawTarget& printer, double size, const QString& fontN
         // width on the canvas and on paper, and the printer's resolution.
         const double target =
             LabelWidthTwips(fontName, size * zoom, bold) * paperWidth / frameWidth * kTwipsPerMm;
+        printer.SetFontBold(bold);
+        const auto sampleWidthAt = [&printer](double points) {
+            printer.SetFontSize(points);
+            return printer.TextWidth(kFontSample);
+        };
         const double found =
-            KeptSampleSize(probe, printer.DpiX(), printer.DpiY(), 1440, target, [&] {
-                printer.SetFontBold(bold);
-                return FitSampleSize(target, [&printer](double points) {
-                    printer.SetFontSize(points);
-                    return printer.TextWidth(kFontSample);
-                });
-            });
+            KeptSampleSize(probe, printer.DpiX(), printer.DpiY(), 1440, target, sampleWidthAt,
+                           [&] { return FitSampleSize(target, sampleWidthAt); });
         printer.SetFontBold(bold);
         printer.SetFontSize(found);
         result = printer.FontSize();

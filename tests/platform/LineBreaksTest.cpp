@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTextBoundaryFinder>
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "platform/LineBreaks.h"
 #include "platform/PaperMeasure.h"
@@ -146,50 +149,110 @@ TEST(LineBreaks, NoLineEndsInsideACharacterOfAnyScript) {
     }
 }
 
-TEST(LineBreaks, APrinterFontSizeIsSearchedOncePerFontDeviceAndTarget) {
+TEST(LineBreaks, APrinterFontSizeIsSearchedOncePerFontDeviceAndTargetAndKeptOnlyWhenItHolds) {
     ForgetSampleSizes();
     int measured = 0;
-    const auto widthAt = [&measured](double points) {
+    double perPoint = 100;  // the sample's width per point: another font file, another width
+    const std::function<double(double)> widthAt = [&](double points) {
         ++measured;
-        return points * 100;
+        return points * perPoint;
     };
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(9);
     // How many sizes a request measured.
     const auto searches = [&](const QFont& f, double dpi, double unit, double target) {
         const int before = measured;
-        KeptSampleSize(f, dpi, dpi, unit, target, [&] { return FitSampleSize(target, widthAt); });
+        KeptSampleSize(f, dpi, dpi, unit, target, widthAt,
+                       [&] { return FitSampleSize(target, widthAt); });
         return measured - before;
     };
-    EXPECT_GT(searches(font, 1200, 1200, 1234), 0);
-    EXPECT_NEAR(KeptSampleSize(font, 1200, 1200, 1200, 1234, [] { return -1.0; }), 12.34, 0.1);
+    const auto noSearch = [] { return -1.0; };
+    EXPECT_GT(searches(font, 1200, 1200, 1234), 1);
+    EXPECT_NEAR(KeptSampleSize(font, 1200, 1200, 1200, 1234, widthAt, noSearch), 12.34, 0.1);
     // The size of the font asked with plays no part; another target, weight or device does.
     font.setPointSize(30);
     EXPECT_EQ(searches(font, 1200, 1200, 1234), 0);
-    EXPECT_GT(searches(font, 1200, 1200, 1500), 0);
+    EXPECT_GT(searches(font, 1200, 1200, 1500), 1);
     font.setBold(true);
-    EXPECT_GT(searches(font, 1200, 1200, 1500), 0);
-    EXPECT_GT(searches(font, 600, 1440, 1500), 0);
+    EXPECT_GT(searches(font, 1200, 1200, 1500), 1);
+    EXPECT_GT(searches(font, 600, 1440, 1500), 1);
     EXPECT_EQ(searches(font, 600, 1440, 1500), 0);
     ForgetSampleSizes();
-    EXPECT_GT(searches(font, 600, 1440, 1500), 0);
+    EXPECT_GT(searches(font, 600, 1440, 1500), 1);
 
-    // A later run finds the sizes of the runs before it on the same fonts, not on others.
+    // A later run measures a former run's size once, on the same fonts only.
     ForgetSampleSizes(false);
+    EXPECT_EQ(searches(font, 600, 1440, 1500), 1);
     EXPECT_EQ(searches(font, 600, 1440, 1500), 0);
-    EXPECT_NEAR(KeptSampleSize(font, 600, 600, 1440, 1500, [] { return -1.0; }), 15.0, 0.1);
+    ForgetSampleSizes(false);
+    EXPECT_NEAR(KeptSampleSize(font, 600, 600, 1440, 1500, widthAt, noSearch), 15.0, 0.1);
     QSettings(SettingsFile("BWFontSizes"), QSettings::IniFormat)
         .setValue("Fonts/SetUp", "fonts of another machine");
     ForgetSampleSizes(false);
-    EXPECT_GT(searches(font, 600, 1440, 1500), 0);
+    EXPECT_GT(searches(font, 600, 1440, 1500), 1);
+    // A size the sample no longer measures to its target at (the font's file changed) is
+    // searched anew and replaced, for this run and the next.
     ForgetSampleSizes(false);
-    EXPECT_EQ(searches(font, 600, 1440, 1500), 0);
+    perPoint = 130;
+    EXPECT_GT(searches(font, 600, 1440, 1500), 1);
+    EXPECT_NEAR(KeptSampleSize(font, 600, 600, 1440, 1500, widthAt, noSearch), 1500 / 130.0, 0.1);
+    ForgetSampleSizes(false);
+    EXPECT_EQ(searches(font, 600, 1440, 1500), 1);
+
+    // What the search may end on, by the width measured there: within its last steps of the
+    // target, at a size a printer takes (others are not even measured).
+    const auto holds = [&measured](double size, double width, double target) {
+        return SampleSizeHolds(size, target, [&measured, width](double) {
+            ++measured;
+            return width;
+        });
+    };
+    EXPECT_TRUE(holds(12.3, 1231, 1234));
+    EXPECT_TRUE(holds(12.4, 1240, 1234));
+    EXPECT_FALSE(holds(12.34 * 1.3, 1234 * 1.3, 1234));
+    EXPECT_FALSE(holds(12.0, 1200, 1234));
+    EXPECT_FALSE(holds(12.34, qQNaN(), 1234));
+    const int before = measured;
+    for (const double size : {0.0, -12.34, 1e-308, 1e308, qInf(), qQNaN()})
+        EXPECT_FALSE(holds(size, 1234, 1234)) << size;
+    EXPECT_FALSE(holds(12.34, 1234, 0));
+    EXPECT_EQ(measured, before);
 }
 
 // The size found measuring only near the end of the search is the whole search's, and the
 // lines told without the search are the lines the rule gives at that size, at widths round
 // where a text stops being one line, for small and large fonts and papers.
 TEST(PaperMeasure, LinesToldWithoutTheSearchAreTheRulesLines) {
+    // Twelve glyphs each as wide as a share of the size, in whole pixels of 1200 dpi, against
+    // targets from canvas widths of many sizes and papers: the quick search ends where the
+    // whole one does, measuring fewer sizes.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> share(0.5, 1.0), design(2, 30), paperRatio(0.3, 3);
+    int quickly = 0, wholly = 0;
+    for (int i = 0; i < 400; ++i) {
+        double shares[12];
+        for (double& s : shares) s = i % 2 ? share(random) : 1.0;
+        const auto pixels = [&shares](double points, double dpi) {
+            double w = 0;
+            for (const double s : shares) w += std::round(s * points * dpi / 72);
+            return w;
+        };
+        const double points = design(random), canvas = pixels(points, 96);
+        const double target = canvas * 15 * paperRatio(random) * 1200 / 1440;
+        const auto counted = [&](int& n) {
+            return [&, n = &n](double size) {
+                ++*n;
+                return pixels(size, 1200);
+            };
+        };
+        ASSERT_EQ(FitSampleSizeQuickly(target, counted(quickly),
+                                       std::max(canvas - 12, 0.0) * 1200 / (96 * points),
+                                       (canvas + 12) * 1200 / (96 * points), 6, 0.01),
+                  FitSampleSize(target, counted(wholly)))
+            << points << " " << target;
+    }
+    EXPECT_LT(quickly, wholly / 3);
+
     const QStringList texts = {"1037",
                                "壹仟零叁拾柒元整",
                                "Payment for the invoice No. 2026-0412,",

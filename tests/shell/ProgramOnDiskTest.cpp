@@ -1,17 +1,19 @@
 // The program as processes and what they leave on the disk: two starts at once on a new data
 // folder, a first start killed as its data file takes its name, writes cut off by a kill (in
 // a PDF print into any folder, in a download) and files that only look like their
-// temporaries, a start on a full disk, the event loop ending with the main window open, and
-// who may read the files it writes.
+// temporaries, a start on a full disk, the event loop ending with the main window open, who
+// may read the files it writes, and a start on a hostile file of kept printer font sizes.
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -32,8 +34,10 @@
 #include "platform/SqlEngine.h"
 #include "printing/PrintRequests.h"
 #include "shell/Startup.h"
+#include "store/BoxModel.h"
 #include "store/MainForm.h"
 #include "store/SampleFormats.h"
+#include "store/TextBox.h"
 
 using namespace bw;
 
@@ -145,6 +149,29 @@ TEST(ProgramChild, DISABLED_EndsItsLoopWithTheWindowOpen) {
 
 TEST(ProgramChild, DISABLED_ReturnsWithTheWindowOpen) {
     ASSERT_TRUE(mainOn(test::ChildFolder()));
+}
+
+// A start on the parent's folder ("data", with the settings in "settings"), timed from the
+// program's entry to the window painted, and then the ready slip printed with its values and
+// a longer 用途 into "slip.pdf": "start ms: N" said on the way.
+TEST(ProgramChild, DISABLED_StartsTimedAndPrintsTheSlip) {
+    const QDir folder(test::ChildFolder());
+    SetSettingsFolder(folder.filePath("settings"));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(mainOn(folder.filePath("data")));
+    ASSERT_NE(TheMainWindow(), nullptr);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    std::cout << "start ms: " << clock.elapsed() << std::endl;
+    ASSERT_EQ(MF().CurrentFormat(), kSampleDepositSlip);
+    TextBox* use = test::textBoxCaptioned("用途");
+    ASSERT_NE(use, nullptr);
+    SetBoxValue(use, "货款 Payment for the invoice No. 2026-0412");
+    ASSERT_TRUE(SelectPrinter(kPdfPrinterName));
+    CurrentPrinter().SetOutputFile(folder.filePath("slip.pdf"));
+    ASSERT_TRUE(PrintBill(false, false));
+    ASSERT_TRUE(CurrentPrinter().FinishDoc());
+    EXPECT_GT(QFileInfo(folder.filePath("slip.pdf")).size(), 0);
 }
 
 // The batch grid exported to "导出/账单.csv" in the child's folder, the data folder, with the
@@ -432,5 +459,108 @@ TEST_F(OnDisk, FilesWrittenThroughATemporaryAreAsOpenAsAnyNewFile) {
         }
         ASSERT_TRUE(write());
         for (const QString& f : {pdf, download}) EXPECT_EQ(modeOf(f), "644") << f.toStdString();
+    }
+}
+
+// The printer font sizes kept between starts ("BWFontSizes.ini" in the settings folder) made
+// hostile: every size scaled or impossible, garbage, cut short, 100 MB long, a FIFO, a folder,
+// a link loop, scaled and read-only. Each start, a new process, shows its window within a
+// second of a start without the file, and prints the slip as that start printed it: the same
+// words at the same places and sizes, in the same fonts.
+TEST_F(OnDisk, AHostileFileOfFontSizesNeitherHoldsUpTheStartNorChangesThePaper) {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("settings"), sizes = settings + "/BWFontSizes.ini",
+                  pdf = dir.filePath("slip.pdf");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    // A start and a print in a child, given 15 s; the start's milliseconds, -1 when it failed.
+    std::string said;
+    const auto run = [&]() -> qint64 {
+        QFile::remove(pdf);
+        QProcess child;
+        test::StartChildTest(child, "ProgramChild.DISABLED_StartsTimedAndPrintsTheSlip",
+                             dir.path());
+        if (!child.waitForFinished(15000)) {
+            child.kill();
+            child.waitForFinished();
+        }
+        const QString out = QString::fromUtf8(child.readAll());
+        said = out.toStdString();
+        const qsizetype at = out.indexOf("start ms: ");
+        if (at < 0 || !out.contains("[  PASSED  ] 1 test")) return -1;
+        return out.mid(at + 10).section(u'\n', 0, 0).toLongLong();
+    };
+    // The words of the PDF with their boxes, and its fonts.
+    const auto paper = [&pdf] {
+        QStringList printed;
+        for (const test::PdfPage& page : test::ReadPdf(pdf))
+            for (const test::PdfWord& w : page.words)
+                printed << QString::asprintf("%s %.2f %.2f %.2f %.2f", qPrintable(w.text), w.xMin,
+                                             w.yMin, w.xMax, w.yMax);
+        QProcess fonts;
+        fonts.start("pdffonts", {pdf});
+        fonts.waitForFinished();
+        for (const QString& line : QString::fromUtf8(fonts.readAll()).split(u'\n').mid(2))
+            printed << line.section(u'+', -1).simplified();  // without its subset's tag
+        return printed;
+    };
+    ASSERT_GE(run(), 0) << said;  // the data folder made
+    QFile::remove(sizes);
+    const qint64 without = run();
+    ASSERT_GE(without, 0) << said;
+    const QStringList printed = paper();
+    ASSERT_GT(printed.size(), 4);
+    const QByteArray kept = test::ReadFile(sizes);
+    ASSERT_GT(kept.count('\t'), 0) << "no sizes kept";
+    // The kept file with every size put through `f`.
+    const auto sized = [&kept](const std::function<QByteArray(double)>& f) {
+        QList<QByteArray> lines = kept.split('\n');
+        for (qsizetype i = 2; i < lines.size(); ++i)
+            if (const qsizetype tab = lines[i].indexOf('\t'); tab > 0)
+                lines[i] = f(lines[i].left(tab).toDouble()) + lines[i].mid(tab);
+        return lines.join('\n');
+    };
+    const auto times = [](double by) {
+        return [by](double size) { return QByteArray::number(size * by, 'g', 17); };
+    };
+    const auto fixed = [](const char* value) { return [value](double) { return value; }; };
+    const auto file = [&sizes](const QByteArray& bytes) {
+        return [&sizes, bytes] { return test::WriteFile(sizes, bytes); };
+    };
+    const QByteArray path = QFile::encodeName(sizes);
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"the sizes found", file(kept)},
+        {"every size x 1.3", file(sized(times(1.3)))},
+        {"sizes 1", file(sized(fixed("1")))},
+        {"sizes inf", file(sized(fixed("inf")))},
+        {"sizes NaN", file(sized(fixed("nan")))},
+        {"sizes 1e308", file(sized(fixed("1e308")))},
+        {"sizes 1e-308", file(sized(fixed("1e-308")))},
+        {"negative sizes", file(sized(times(-1)))},
+        {"garbage", file(QByteArray(4000, '\xA7') + "\t\n\x01=[Sizes]\nBWFontSizes 2\n")},
+        {"cut short", file(kept.left(kept.size() * 2 / 3))},
+        {"100 MB", [&] { return test::WriteFile(sizes, kept) && QFile(sizes).resize(100 << 20); }},
+        {"a FIFO", [&] { return ::mkfifo(path.constData(), 0600) == 0; }},
+        {"a folder", [&] { return QDir().mkdir(sizes); }},
+        {"a link loop", [&] { return ::symlink(path.constData(), path.constData()) == 0; }},
+        {"scaled and read-only",
+         [&] {
+             return test::WriteFile(sizes, sized(times(1.3))) &&
+                    QFile::setPermissions(sizes, QFile::ReadOwner | QFile::ReadGroup);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::setPermissions(sizes, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(sizes);
+        QDir(sizes).removeRecursively();
+        ASSERT_TRUE(c.make());
+        const qint64 ms = run();
+        EXPECT_GE(ms, 0) << said;
+        if (ms < 0) continue;
+        EXPECT_LT(ms, without + 1000);
+        EXPECT_EQ(paper().join(u'\n').toStdString(), printed.join(u'\n').toStdString());
     }
 }
