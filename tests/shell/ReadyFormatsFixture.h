@@ -65,7 +65,7 @@ protected:
         TextBox* box = test::textBoxCaptioned(caption);
         return box ? box->Text() : QStringLiteral("(no box)");
     }
-    // The bills recorded of the format shown.
+    // The last bill number recorded of the format shown; 0 when none.
     static int bills() { return LastBillNumber(MF().CurrentFormat()); }
     // The value the box captioned so held in each recorded bill, by bill number.
     static QStringList recorded(const QString& caption) {
