@@ -3,12 +3,16 @@
 // export and import menu items, the batch tab importing, stepping through, searching and
 // printing records, the history page loading whole bills when shown, its reprint filling the bill
 // page or printing several bills into one PDF file, and the label page loading its stored settings,
-// its captions, the page of labels above the box property grid and that grid's double click.
+// its captions, the page of labels above the box property grid and that grid's double click;
+// every label of a sheet printed from a batch carries its record's bill and a running number of
+// its own, none reaching the paper twice with a bill after it, and labels that did not go out
+// give their numbers back.
 // Pictures of each go to the artifacts for people to look at.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -17,13 +21,18 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <set>
 
+#include "DecodeSupport.h"
+#include "HeldFile.h"
 #include "MainWindowFixture.h"
 #include "PrintTestSupport.h"
+#include "ReadyFormatsFixture.h"
 #include "common/Database.h"
 #include "common/Params.h"
 #include "common/TwipGeometry.h"
@@ -33,9 +42,12 @@
 #include "platform/Grid.h"
 #include "platform/GridView.h"
 #include "platform/PictureWidget.h"
+#include "platform/Printer.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
 #include "platform/Twips.h"
+#include "printing/LabelPreview.h"
+#include "printing/SelPrinter.h"
 #include "records/BatchRows.h"
 #include "records/Defaults.h"
 #include "records/History.h"
@@ -49,6 +61,7 @@
 #include "store/TextBox.h"
 
 using namespace bw;
+using test::ReadyFormats;
 
 namespace {
 
@@ -580,6 +593,121 @@ TEST_F(LabelPage, TheBoxGridShowsUnderThePreviewAndADoubleClickOpensTheBoxsSetti
     EXPECT_EQ(d->EditedBox(), box);
     EXPECT_EQ(d->CtlRow->text(), QString::number(row));
     d->close();
+}
+
+TEST_F(ReadyFormats, EachLabelOfASheetCarriesTheBillItsRecordMakesInABatch) {
+    importBatch(
+        "全称,小写\r\n客户一,100\r\n客户二,200\r\n客户三,300\r\n客户四,400\r\n"
+        "客户五,500\r\n客户六,600\r\n",
+        {"全称", "小写"});
+    ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 6);
+    const QString capitals = text("人民币(大写)"), number = text("编号");
+    EXPECT_EQ(newestShown(), 0);
+    // 2 x 4 labels of the slip's own proportions, 100 x 48.4 mm.
+    labelSheet("2", "4", "200", "193.6");
+    const QString pdf = test::ArtifactDir() + "/label_sheet_bills.pdf";
+    EXPECT_TRUE(print(-1, pdf).isEmpty());
+    EXPECT_EQ(newestShown(3), 6);  // the history page shows the labels' bills
+    const auto pages = test::ReadPdf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const QImage page = test::RasterisePdf(pdf, 1, 300);
+    const double dots = 300 / 25.4, h = 48.4;
+    const QStringList amounts{"壹佰", "贰佰", "叁佰", "肆佰", "伍佰", "陆佰"};
+    std::set<std::string> codes;
+    for (int k = 0; k < 6; ++k) {
+        const double x = (k % 2) * 100, y = (k / 2) * h;
+        const QString words = wordsIn(pages[0], QRectF(x, y, 100, h));
+        EXPECT_TRUE(words.contains(amounts[k] + "元整")) << words.toStdString();
+        EXPECT_TRUE(words.contains(QString("￥%1.00").arg((k + 1) * 100))) << words.toStdString();
+        // The QR code at the slip's (176, 60), 26 mm square, scaled by 100 / 210.
+        const QImage qr =
+            page.copy(QRectF((x + 81) * dots, (y + 26) * dots, 18 * dots, 18 * dots).toRect());
+        const test::Decoded d = test::Decode(qr, test::Symbology::QRCode);
+        EXPECT_EQ(d.text, test::Utf8(runningNumber(k + 1)));
+        codes.insert(d.text);
+    }
+    EXPECT_EQ(codes.size(), 6u);
+    // The labels' numbers are in the history; the bill shown is as it was but for its number,
+    // which is the next.
+    QStringList numbers;
+    for (int k = 1; k <= 6; ++k) numbers << runningNumber(k);
+    EXPECT_EQ(recorded("编号"), numbers);
+    EXPECT_EQ(recorded("小写"), QStringList({"￥100.00", "￥200.00", "￥300.00", "￥400.00",
+                                             "￥500.00", "￥600.00"}));
+    EXPECT_EQ(text("人民币(大写)"), capitals);
+    EXPECT_EQ(number, numbers[0]);
+    EXPECT_EQ(text("编号"), "BW-JZD-20130411-0007");
+}
+
+TEST_F(ReadyFormats, NoRunningNumberReachesThePaperTwiceThroughALabelSheetAndABill) {
+    QByteArray csv = "全称,小写\r\n";
+    for (int k = 1; k <= 24; ++k) csv += QString("客户%1,%2\r\n").arg(k).arg(k * 10).toUtf8();
+    importBatch(csv, {"全称", "小写"});
+    ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 24);
+    // 3 x 8 labels on one A4 sheet.
+    labelSheet("3", "8", "200", "270");
+    const QImage before = MF().PTag->Image().copy();
+    const QString labels = test::ArtifactDir() + "/numbered_labels.pdf";
+    EXPECT_TRUE(print(-1, labels).isEmpty());
+    // Once printed, the preview shows the numbers that follow, as drawn afresh.
+    const QImage after = MF().PTag->Image().copy();
+    EXPECT_TRUE(after != before) << "the preview still shows the numbers printed";
+    RedrawLabelPreview();
+    EXPECT_TRUE(MF().PTag->Image() == after);
+    const QString bill = test::ArtifactDir() + "/bill_after_labels.pdf";
+    EXPECT_TRUE(print(0, bill).isEmpty());
+
+    const QRegularExpression number("BW-JZD-20130411-\\d{4}");
+    QStringList onPaper;
+    for (const QString& pdf : {labels, bill})
+        for (const QString& page : pageTexts(pdf))
+            for (auto m = number.globalMatch(page); m.hasNext();) onPaper << m.next().captured();
+    QStringList expected;
+    for (int k = 1; k <= 25; ++k) expected << runningNumber(k);
+    EXPECT_EQ(onPaper, expected);
+    EXPECT_EQ(recorded("编号"), expected);
+}
+
+TEST_F(ReadyFormats, NumberedLabelsThatDoNotGoOutAreTakenBackAndTheirNumbersUsedAgain) {
+    importBatch("全称,小写\r\n客户一,100\r\n客户二,200\r\n", {"全称", "小写"});
+    labelSheet("2", "4", "200", "193.6");
+    // A PDF file that cannot take its name: a folder is made there once the printer is chosen.
+    const QString taken = folder_.file("taken.pdf");
+    QStringList told;
+    {
+        test::ScriptedAnswers answers;
+        test::InDialog([taken](SelPrinter* d) {
+            d->COMB->setCurrentText(kPdfPrinterName);
+            d->PdfFile->setText(taken);
+            d->COM_Click(0);
+            QDir().mkpath(taken + "/inside");
+        });
+        MF().CB[14]->click();
+        settle();
+        told = answers.messages();
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("目标是文件夹")) << told[0].toStdString();
+    EXPECT_EQ(bills(), 0);
+    EXPECT_EQ(text("编号"), "BW-JZD-20130411-0001");
+
+    // While another program holds the data file, nothing is printed nor recorded.
+    if (test::HeldFile::Available()) {
+        Db()->SetBusyTimeout(150);
+        test::HeldFile holder;
+        ASSERT_TRUE(holder.Take(DatabasePath()));
+        const test::Deadline deadline(5000, "the label page while the file is held");
+        const QString held = folder_.file("held.pdf");
+        EXPECT_EQ(print(-1, held),
+                  QStringList{"标签没有打印，也没有记入历史记录（另一个程序正在使用数据文件，"
+                              "请关闭它后再试）！"});
+        EXPECT_FALSE(QFileInfo::exists(held));
+    }
+    EXPECT_EQ(bills(), 0);
+
+    const QString pdf = test::ArtifactDir() + "/labels_after_refusal.pdf";
+    EXPECT_TRUE(print(-1, pdf).isEmpty());
+    EXPECT_EQ(recorded("编号"), QStringList({"BW-JZD-20130411-0001", "BW-JZD-20130411-0002"}));
 }
 
 }  // namespace

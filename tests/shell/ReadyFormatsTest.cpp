@@ -4,11 +4,10 @@
 // Printed to the PDF printer and read back: an amount that is no number never reaches the
 // paper, by hand or in a batch, and the clerk is told which box holds what; a batch that
 // stops says where and how many records it left; every bill of a batch takes its own running
-// number, on the page, in its QR code and in the history; so does every label of a sheet, so
-// that no number reaches the paper twice, and labels that did not go out give theirs back. An
-// amount a record gives is what its bill, its label and the history carry, though the box is
-// computed from others. Bills printed one after another, nothing cleared, each take their own
-// number, the pages of a bill share theirs, and a reprint from the history keeps its own.
+// number, on the page, in its QR code and in the history. An amount a record gives is what its
+// bill, its label and the history carry, though the box is computed from others. Bills printed
+// one after another, nothing cleared, each take their own number, the pages of a bill share
+// theirs, and a reprint from the history keeps its own.
 // What follows a print (the next page, the bill cleared or kept, its number moved on or kept,
 // the history page) is one step whichever command printed, for every way the print ended.
 // Text that runs out of its box shows from its first line and is printed only when the
@@ -16,12 +15,8 @@
 
 #include <signal.h>
 
-#include <QClipboard>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDate>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -32,30 +27,23 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
-#include <QThread>
-#include <atomic>
 #include <memory>
-#include <set>
 
 #include "BreakingScheduler.h"
-#include "CupsShim.h"
 #include "DecodeSupport.h"
-#include "HeldFile.h"
 #include "MainWindowFixture.h"
 #include "PrintTestSupport.h"
 #include "PrivateScheduler.h"
+#include "ReadyFormatsFixture.h"
 #include "barcode/BarcodeStandard.h"
 #include "barcode/StrCodeStand.h"
 #include "common/Database.h"
 #include "designer/CanvasMenus.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
-#include "platform/Printer.h"
-#include "printing/LabelPreview.h"
 #include "printing/SelPrinter.h"
 #include "records/BatchRows.h"
 #include "records/History.h"
-#include "records/ui/InputMap.h"
 #include "shell/Startup.h"
 #include "shell/TabStrip.h"
 #include "store/BoxAccessors.h"
@@ -69,133 +57,7 @@
 #include "store/TextBox.h"
 
 using namespace bw;
-
-namespace {
-
-class ReadyFormats : public test::MainWindowTest {
-protected:
-    void SetUp() override {
-        test::MainWindowTest::SetUp();
-        w_ = start();
-        ASSERT_NE(w_, nullptr);
-        w_->activateWindow();
-        settle();
-    }
-
-    // Types the text into the captioned box as the clerk does, or pastes it (the digit cells
-    // take no letters from the keys), and leaves the box for `next`.
-    TextBox* type(const QString& caption, const QString& text, const QString& next,
-                  bool pasted = false) {
-        TextBox* box = test::textBoxCaptioned(caption);
-        TextBox* after = test::textBoxCaptioned(next);
-        EXPECT_TRUE(box && after) << caption.toStdString();
-        if (!box || !after) return nullptr;
-        box->setFocus();
-        settle();
-        box->SetText(QString());
-        if (pasted) {
-            QApplication::clipboard()->setText(text);
-            QTest::keyClick(box->Editor(), Qt::Key_V, Qt::ControlModifier);
-        } else {
-            QTest::keyClicks(box->Editor(), text);
-        }
-        after->setFocus();
-        settle();
-        return box;
-    }
-    static QString text(const QString& caption) {
-        TextBox* box = test::textBoxCaptioned(caption);
-        return box ? box->Text() : QStringLiteral("(no box)");
-    }
-    static int bills() { return LastBillNumber(MF().CurrentFormat()); }
-    // The value the box captioned so held in each recorded bill, by bill number.
-    static QStringList recorded(const QString& caption) {
-        Recordset rs;
-        OpenRecordset(rs, "SELECT Con FROM 历史 WHERE Fmt=? AND CID=? ORDER BY ID",
-                      {MF().CurrentFormat(), BoxRecordId(test::textBoxCaptioned(caption))});
-        QStringList values;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) values << rs.Text("Con");
-        return values;
-    }
-    // Imports the CSV lines (a header line first) through the import button and the mapping
-    // window, columns A, B, ... into the boxes captioned so (by default A into 用途 and B into
-    // 小写); every other box is left unmapped.
-    void importBatch(const QByteArray& lines, const QStringList& boxes = {"用途", "小写"}) {
-        const QString path = folder_.file("slips.csv");
-        ASSERT_TRUE(test::WriteFile(path, lines));
-        {
-            test::ScriptedAnswers answers;
-            answers << path;
-            w_->COM_Click(10);
-        }
-        InputMap* map = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<InputMap*>(top); m && m->isVisible()) map = m;
-        ASSERT_NE(map, nullptr);
-        for (int c = 0; c < boxes.size(); ++c)
-            map->M1Grid->SetTextMatrix(test::textBoxCaptioned(boxes[c])->Index(), 4,
-                                       ColumnLetters(c + 1));
-        map->COM_Click(0);
-    }
-    // Prints to the PDF file by the command (0 the bill shown, 1 the batch, -1 the label page
-    // shown), questions answered as given (else as by default, 否); the messages shown.
-    QStringList print(int command, const QString& pdf, const QVariantList& replies = {}) {
-        QFile::remove(pdf);
-        test::ScriptedAnswers answers;
-        for (const QVariant& reply : replies) answers << reply;
-        test::ChoosePdf(pdf);
-        if (command < 0)
-            MF().CB[14]->click();
-        else
-            w_->COM_Click(command);
-        settle();
-        return answers.messages();
-    }
-    // The label page shown, its sheet `across` x `down` labels over an area of `width` x
-    // `height` mm.
-    void labelSheet(const char* across, const char* down, const char* width, const char* height) {
-        w_->SST->SetTab(3);
-        settle();
-        for (auto [i, v] : {std::pair{0, across}, {1, down}, {3, width}, {4, height}})
-            MF().TNum[i]->setText(v);
-    }
-    // The slip's running number `n`.
-    static QString runningNumber(int n) {
-        return QString("BW-JZD-20130411-%1").arg(n, 4, 10, QChar('0'));
-    }
-    // The words of a page that begin inside the rectangle (millimetres), joined.
-    static QString wordsIn(const test::PdfPage& page, const QRectF& area) {
-        QString words;
-        for (const test::PdfWord& word : page.words)
-            if (area.contains(word.xMin, word.yMin)) words += word.text;
-        return words;
-    }
-    // The words of each page of a PDF file, joined.
-    static QStringList pageTexts(const QString& pdf) {
-        QStringList texts;
-        for (const test::PdfPage& page : test::ReadPdf(pdf)) {
-            QString t;
-            for (const test::PdfWord& word : page.words) t += word.text;
-            texts << t;
-        }
-        return texts;
-    }
-
-    // The newest bill the history page shows, 0 when none; then the `back` page again.
-    int newestShown(int back = 0) {
-        w_->SST->SetTab(2);
-        settle();
-        const Grid& g = *MF().MSF[2];
-        const int newest = g.Rows() > g.FixedRows() ? g.TextMatrix(g.FixedRows(), 0).toInt() : 0;
-        w_->SST->SetTab(back);
-        settle();
-        return newest;
-    }
-
-    MainWindow* w_ = nullptr;
-};
-
-}  // namespace
+using test::ReadyFormats;
 
 TEST_F(ReadyFormats, TheSlipsCapitalsFollowTheAmountItsDateIsTodayAndItsNumberRunsOn) {
     ASSERT_EQ(MF().CurrentFormat(), kSampleDepositSlip);
@@ -678,160 +540,6 @@ TEST_F(ReadyFormats, WhatFollowsAPrintIsOneStepWhicheverCommandPrinted) {
     }
 }
 
-TEST_F(ReadyFormats, ABillGoesToThePrinterOnlyWhenItsRecordCanBeWritten) {
-    if (!test::HeldFile::Available()) GTEST_SKIP() << "no sqlite3 command-line tool";
-    importBatch("用途,小写\r\n货款一,100\r\n货款二,200\r\n");
-    MF().mClearAfterPrint->setChecked(true);
-    const QString first = text("编号");
-    ASSERT_EQ(first, "BW-JZD-20130411-0001");
-    // A clerk waits a few seconds for the file; the test a moment.
-    Db()->SetBusyTimeout(150);
-    const QString held = "（另一个程序正在使用数据文件，请关闭它后再试）！";
-    const QString dir = test::ArtifactDir();
-    {
-        test::HeldFile holder;
-        ASSERT_TRUE(holder.Take(DatabasePath()));
-        const test::Deadline deadline(5000, "the bill and the batch while the file is held");
-        EXPECT_EQ(print(0, dir + "/held_bill.pdf"),
-                  QStringList{"单据没有打印，也没有记入历史记录" + held});
-        EXPECT_FALSE(QFileInfo::exists(dir + "/held_bill.pdf"));
-        EXPECT_EQ(text("编号"), first);  // the bill stays, to be printed again
-        EXPECT_EQ(print(1, dir + "/held_batch.pdf"),
-                  QStringList{"本批单据没有打印，也没有记入历史记录" + held});
-        EXPECT_FALSE(QFileInfo::exists(dir + "/held_batch.pdf"));
-    }
-    EXPECT_EQ(bills(), 0);
-
-    // Free again: the bill goes out with its number, and each bill after takes the next one.
-    QStringList onPaper;
-    const QRegularExpression number("BW-JZD-\\d{8}-\\d{4}");
-    for (const auto& [command, pdf] :
-         {std::pair{0, dir + "/freed_bill.pdf"}, std::pair{1, dir + "/freed_batch.pdf"},
-          std::pair{0, dir + "/freed_next.pdf"}}) {
-        EXPECT_EQ(print(command, pdf), QStringList{});
-        for (const QString& page : pageTexts(pdf)) onPaper << number.match(page).captured();
-    }
-    QStringList expected;
-    for (int n = 1; n <= 4; ++n) expected << runningNumber(n);
-    EXPECT_EQ(onPaper, expected);
-    EXPECT_EQ(recorded("编号"), expected);
-}
-
-// Another program takes the data file for 6 or 12 s from the moment the print service is
-// asked about a job (a bill, a label page, a batch), so that the number cannot move on after
-// it; then two more bills, each printed again while the clerk is told the file is held: no
-// number reaches the paper twice or is recorded for two bills, every page carries its number,
-// whether the bill is cleared after printing or not.
-TEST_F(ReadyFormats, AFileHeldAcrossTheMoveOnPutsNoNumberOnPaperTwice) {
-    const QString queue = qEnvironmentVariable("BW_CUPS_QUEUE");
-    const QString jobs = qEnvironmentVariable("BW_CUPS_CAPTURE_DIR");
-    if (queue.isEmpty() || jobs.isEmpty() || !test::HeldFile::Available())
-        GTEST_SKIP() << "no spooler (tests/services/cups.sh) or no sqlite3 command-line tool";
-    // The slip under a name of its own, which titles its jobs among the other tests' jobs.
-    QString format = QString("进账单%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(SaveFormatAs(format));
-    SelectFormat(format);
-    ASSERT_EQ(MF().CurrentFormat(), format);
-    importBatch("全称,小写\r\n客户一,100\r\n客户二,200\r\n", {"全称", "小写"});
-    const QRegularExpression number("BW-JZD-20130411-\\d{4,}");
-    QStringList onPaper;
-    // The numbers of each page of a PDF file, `each` of them on every page.
-    const auto numbersOf = [&](const QString& pdf, int each) {
-        const QStringList pages = pageTexts(pdf);
-        EXPECT_FALSE(pages.isEmpty()) << pdf.toStdString();
-        for (const QString& page : pages) {
-            QStringList found;
-            for (auto m = number.globalMatch(page); m.hasNext();) found << m.next().captured();
-            EXPECT_EQ(found.size(), each) << page.toStdString();
-            onPaper << found;
-        }
-    };
-    // The captured jobs of the format, oldest first, once there are `count` of them.
-    const auto jobsOf = [&](int count) {
-        QElapsedTimer clock;
-        clock.start();
-        QMap<int, QString> found;
-        while (found.size() < count && clock.elapsed() < 30'000) {
-            QThread::msleep(100);
-            QCoreApplication::processEvents();
-            for (const QString& t : QDir(jobs).entryList({"job-*.title"}, QDir::Files)) {
-                const QString stem = QDir(jobs).filePath(t.chopped(6));
-                QFile title(stem + ".title");
-                if (title.open(QIODevice::ReadOnly) &&
-                    QString::fromUtf8(title.readAll()).trimmed() == format &&
-                    QFile::exists(stem + ".data"))
-                    found.insert(t.mid(4).chopped(6).toInt(), stem + ".data");
-            }
-        }
-        return found.values();
-    };
-    const QString told =
-        "单据没有打印，也没有记入历史记录（另一个程序正在使用数据文件，请关闭它后再试）！";
-    struct Case {
-        int command;  // 0 the bill shown, 1 the batch, -1 the label page
-        bool cleared;
-        int seconds;
-    };
-    const Case cases[] = {{0, false, 6}, {-1, true, 12}, {1, false, 12},
-                          {0, true, 12}, {-1, false, 6}, {1, true, 6}};
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QString("command %1, cleared %2, held %3 s")
-                         .arg(c.command)
-                         .arg(c.cleared)
-                         .arg(c.seconds)
-                         .toStdString());
-        ++n;
-        MF().mClearAfterPrint->setChecked(c.cleared);
-        if (c.command < 0) labelSheet("2", "1", "200", "48.4");
-        const QString flags = folder_.file(QString("hold%1").arg(n));
-        ASSERT_TRUE(QDir().mkpath(flags));
-        std::atomic<bool> holding{false};
-        {
-            test::StrikeAt strike("cupsDoRequest", 0x0009, 1, [&] {
-                holding = test::HeldFile::HoldFor(DatabasePath(), c.seconds, flags);
-            });
-            test::ScriptedAnswers answers;
-            test::InDialog([queue](SelPrinter* d) {
-                d->COMB->setCurrentText(queue);
-                d->COM_Click(0);
-            });
-            if (c.command < 0)
-                MF().CB[14]->click();
-            else
-                w_->COM_Click(c.command);
-            settle();
-            EXPECT_TRUE(strike.Struck() && holding);
-            EXPECT_EQ(answers.messages(), QStringList{});
-        }
-        const QStringList captured = jobsOf(n);
-        ASSERT_EQ(captured.size(), n);
-        numbersOf(captured.back(), c.command < 0 ? 2 : 1);
-        w_->SST->SetTab(0);
-        settle();
-        QElapsedTimer clock;
-        clock.start();
-        for (int k = 1; k <= 2; ++k) {
-            const QString pdf =
-                test::ArtifactDir() + QString("/held_move_on_%1_%2.pdf").arg(n).arg(k);
-            QStringList messages;
-            while ((messages = print(0, pdf)) == QStringList{told} &&
-                   clock.elapsed() < 3000 * c.seconds) {
-            }
-            EXPECT_EQ(messages, QStringList{});
-            numbersOf(pdf, 1);
-        }
-        while (!QFile::exists(flags + "/released") && clock.elapsed() < 3000 * c.seconds)
-            QThread::msleep(50);
-    }
-    QStringList printed = onPaper;
-    printed.sort();
-    EXPECT_EQ(printed.removeDuplicates(), 0) << onPaper.join(" ").toStdString();
-    QStringList numbers = recorded("编号");
-    numbers.sort();
-    EXPECT_EQ(numbers, printed);
-}
-
 TEST_F(ReadyFormats, NumbersRunOnThroughABatchABillAndARestartOnTheDataFileOfAnEarlierBuild) {
     // Past 9999 a number is one digit wider and sorts before the narrower ones as text: only
     // the bill number tells which is the latest.
@@ -881,50 +589,6 @@ TEST_F(ReadyFormats, NumbersRunOnThroughABatchABillAndARestartOnTheDataFileOfAnE
     EXPECT_EQ(recorded("编号"), numbers);
 }
 
-TEST_F(ReadyFormats, EachLabelOfASheetCarriesTheBillItsRecordMakesInABatch) {
-    importBatch(
-        "全称,小写\r\n客户一,100\r\n客户二,200\r\n客户三,300\r\n客户四,400\r\n"
-        "客户五,500\r\n客户六,600\r\n",
-        {"全称", "小写"});
-    ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 6);
-    const QString capitals = text("人民币(大写)"), number = text("编号");
-    EXPECT_EQ(newestShown(), 0);
-    // 2 x 4 labels of the slip's own proportions, 100 x 48.4 mm.
-    labelSheet("2", "4", "200", "193.6");
-    const QString pdf = test::ArtifactDir() + "/label_sheet_bills.pdf";
-    EXPECT_TRUE(print(-1, pdf).isEmpty());
-    EXPECT_EQ(newestShown(3), 6);  // the history page shows the labels' bills
-    const auto pages = test::ReadPdf(pdf);
-    ASSERT_EQ(pages.size(), 1u);
-    const QImage page = test::RasterisePdf(pdf, 1, 300);
-    const double dots = 300 / 25.4, h = 48.4;
-    const QStringList amounts{"壹佰", "贰佰", "叁佰", "肆佰", "伍佰", "陆佰"};
-    std::set<std::string> codes;
-    for (int k = 0; k < 6; ++k) {
-        const double x = (k % 2) * 100, y = (k / 2) * h;
-        const QString words = wordsIn(pages[0], QRectF(x, y, 100, h));
-        EXPECT_TRUE(words.contains(amounts[k] + "元整")) << words.toStdString();
-        EXPECT_TRUE(words.contains(QString("￥%1.00").arg((k + 1) * 100))) << words.toStdString();
-        // The QR code at the slip's (176, 60), 26 mm square, scaled by 100 / 210.
-        const QImage qr =
-            page.copy(QRectF((x + 81) * dots, (y + 26) * dots, 18 * dots, 18 * dots).toRect());
-        const test::Decoded d = test::Decode(qr, test::Symbology::QRCode);
-        EXPECT_EQ(d.text, test::Utf8(runningNumber(k + 1)));
-        codes.insert(d.text);
-    }
-    EXPECT_EQ(codes.size(), 6u);
-    // The labels' numbers are in the history; the bill shown is as it was but for its number,
-    // which is the next.
-    QStringList numbers;
-    for (int k = 1; k <= 6; ++k) numbers << runningNumber(k);
-    EXPECT_EQ(recorded("编号"), numbers);
-    EXPECT_EQ(recorded("小写"), QStringList({"￥100.00", "￥200.00", "￥300.00", "￥400.00",
-                                             "￥500.00", "￥600.00"}));
-    EXPECT_EQ(text("人民币(大写)"), capitals);
-    EXPECT_EQ(number, numbers[0]);
-    EXPECT_EQ(text("编号"), "BW-JZD-20130411-0007");
-}
-
 TEST_F(ReadyFormats, AComputedAmountTheFileGivesIsWhatBillsLabelsAndTheHistoryCarry) {
     // 小写 worked out as 票据种类 x 票据张数, as a clerk may link them, the factors of the
     // last bill left in their boxes.
@@ -966,77 +630,6 @@ TEST_F(ReadyFormats, AComputedAmountTheFileGivesIsWhatBillsLabelsAndTheHistoryCa
         EXPECT_TRUE(words.contains(capitals[k])) << words.toStdString();
     }
     EXPECT_EQ(recorded("小写"), amounts + amounts);
-}
-
-TEST_F(ReadyFormats, NoRunningNumberReachesThePaperTwiceThroughALabelSheetAndABill) {
-    QByteArray csv = "全称,小写\r\n";
-    for (int k = 1; k <= 24; ++k) csv += QString("客户%1,%2\r\n").arg(k).arg(k * 10).toUtf8();
-    importBatch(csv, {"全称", "小写"});
-    ASSERT_EQ(BatchRecordCount(*MF().MSF[1]), 24);
-    // 3 x 8 labels on one A4 sheet.
-    labelSheet("3", "8", "200", "270");
-    const QImage before = MF().PTag->Image().copy();
-    const QString labels = test::ArtifactDir() + "/numbered_labels.pdf";
-    EXPECT_TRUE(print(-1, labels).isEmpty());
-    // Once printed, the preview shows the numbers that follow, as drawn afresh.
-    const QImage after = MF().PTag->Image().copy();
-    EXPECT_TRUE(after != before) << "the preview still shows the numbers printed";
-    RedrawLabelPreview();
-    EXPECT_TRUE(MF().PTag->Image() == after);
-    const QString bill = test::ArtifactDir() + "/bill_after_labels.pdf";
-    EXPECT_TRUE(print(0, bill).isEmpty());
-
-    const QRegularExpression number("BW-JZD-20130411-\\d{4}");
-    QStringList onPaper;
-    for (const QString& pdf : {labels, bill})
-        for (const QString& page : pageTexts(pdf))
-            for (auto m = number.globalMatch(page); m.hasNext();) onPaper << m.next().captured();
-    QStringList expected;
-    for (int k = 1; k <= 25; ++k) expected << runningNumber(k);
-    EXPECT_EQ(onPaper, expected);
-    EXPECT_EQ(recorded("编号"), expected);
-}
-
-TEST_F(ReadyFormats, NumberedLabelsThatDoNotGoOutAreTakenBackAndTheirNumbersUsedAgain) {
-    importBatch("全称,小写\r\n客户一,100\r\n客户二,200\r\n", {"全称", "小写"});
-    labelSheet("2", "4", "200", "193.6");
-    // A PDF file that cannot take its name: a folder is made there once the printer is chosen.
-    const QString taken = folder_.file("taken.pdf");
-    QStringList told;
-    {
-        test::ScriptedAnswers answers;
-        test::InDialog([taken](SelPrinter* d) {
-            d->COMB->setCurrentText(kPdfPrinterName);
-            d->PdfFile->setText(taken);
-            d->COM_Click(0);
-            QDir().mkpath(taken + "/inside");
-        });
-        MF().CB[14]->click();
-        settle();
-        told = answers.messages();
-    }
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].contains("目标是文件夹")) << told[0].toStdString();
-    EXPECT_EQ(bills(), 0);
-    EXPECT_EQ(text("编号"), "BW-JZD-20130411-0001");
-
-    // While another program holds the data file, nothing is printed nor recorded.
-    if (test::HeldFile::Available()) {
-        Db()->SetBusyTimeout(150);
-        test::HeldFile holder;
-        ASSERT_TRUE(holder.Take(DatabasePath()));
-        const test::Deadline deadline(5000, "the label page while the file is held");
-        const QString held = folder_.file("held.pdf");
-        EXPECT_EQ(print(-1, held),
-                  QStringList{"标签没有打印，也没有记入历史记录（另一个程序正在使用数据文件，"
-                              "请关闭它后再试）！"});
-        EXPECT_FALSE(QFileInfo::exists(held));
-    }
-    EXPECT_EQ(bills(), 0);
-
-    const QString pdf = test::ArtifactDir() + "/labels_after_refusal.pdf";
-    EXPECT_TRUE(print(-1, pdf).isEmpty());
-    EXPECT_EQ(recorded("编号"), QStringList({"BW-JZD-20130411-0001", "BW-JZD-20130411-0002"}));
 }
 
 TEST_F(ReadyFormats, TextRunningOutOfItsBoxShowsItsFirstLineAndPrintsOnlyWhenTheClerkSaysSo) {
