@@ -89,11 +89,9 @@ QString BoxPrintValue(BoxControl* box, const Grid& g, int row) {
     }
 }
 
-// Whether a data type prints its value as free text wrapped to the box: every kind but the
-// cells, the postcode's cells and the codes of no kind.
+// Whether a data type prints its value as free text wrapped to the box.
 bool WrapsText(int t) {
-    const DataKind kind = KindOfCash(t);
-    return !IsInCells(kind) && kind != DataKind::Postcode && kind != DataKind::Unknown;
+    return PrintsWrapped(KindOfCash(t));
 }
 
 // Text, check mark or label by the data type's print layout.

@@ -185,6 +185,10 @@ int DigitDatePart(DataKind k) {
     }
 }
 
+bool PrintsWrapped(DataKind k) {
+    return !IsInCells(k) && k != DataKind::Postcode && k != DataKind::Unknown;
+}
+
 bool AlignsRight(DataKind k) {
     return k == DataKind::AmountCells || k == DataKind::AmountCellsNoSign || IsCapitalDigits(k);
 }

@@ -90,6 +90,10 @@ bool IsDate(DataKind kind);
 // A date part in figures (106 year, 107 month, 108 day): 0, 1 or 2; -1 for every other kind.
 int DigitDatePart(DataKind kind);
 
+// Printed as free text broken into lines across the box: every kind but the three cell types,
+// the postcode's cells and the codes of no kind (which print nothing).
+bool PrintsWrapped(DataKind kind);
+
 // Aligned to the right whatever the box's alignment: the amounts in cells and capital digits.
 bool AlignsRight(DataKind kind);
 

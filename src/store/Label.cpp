@@ -1,9 +1,10 @@
 #include "store/Label.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
+#include <vector>
 
 #include "platform/Twips.h"
 #include "store/Canvas.h"
@@ -12,8 +13,11 @@ namespace bw {
 
 namespace {
 
-// Posted to a label whose size waits to be measured.
-const QEvent::Type kSettleEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+// The labels whose size waits to be measured, in the order they asked.
+std::vector<QPointer<Label>>& waiting() {
+    static std::vector<QPointer<Label>> labels;
+    return labels;
+}
 
 }  // namespace
 
@@ -116,7 +120,16 @@ void Label::ApplyForeColor() {
 void Label::fit() {
     if (!autoSize_ || fitPending_) return;
     fitPending_ = true;
-    QCoreApplication::postEvent(this, new QEvent(kSettleEvent));
+    waiting().emplace_back(this);
+    if (waiting().size() == 1)
+        QMetaObject::invokeMethod(qApp, &Label::settleWaiting, Qt::QueuedConnection);
+}
+
+void Label::settleWaiting() {
+    std::vector<QPointer<Label>> labels;
+    labels.swap(waiting());
+    for (const QPointer<Label>& l : labels)
+        if (l) l->SettleSize();
 }
 
 void Label::SettleSize() {
@@ -170,14 +183,6 @@ void Label::ApplyGeometry() {
     const QRect before = geometry();
     BoxControl::ApplyGeometry();
     if (canvas_ && geometry() != before) changed(before);
-}
-
-bool Label::event(QEvent* e) {
-    if (e->type() == kSettleEvent) {
-        SettleSize();
-        return true;
-    }
-    return QLabel::event(e);
 }
 
 void Label::paintEvent(QPaintEvent*) {

@@ -56,7 +56,6 @@ protected:
     void ApplyGeometry() override;
     void SettleSize() override;
     void ApplyForeColor() override;
-    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -64,8 +63,11 @@ private:
     void changed(const QRect& before);
     // The text shown: a caption's own, or the window's.
     QString shownText() const;
-    // Asks for the size to be measured again.
+    // Asks for the size to be measured again, once the event loop turns (settleWaiting).
     void fit();
+    // Measures every label that waits for it: a format's hundreds of captions take one turn
+    // of the event loop, not one posted event each.
+    static void settleWaiting();
     // The text's size hint in pixels.
     QSize textSize();
     int alignment_ = 0;

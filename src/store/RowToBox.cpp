@@ -107,6 +107,8 @@ BoxControl* ApplyRowToBox(Grid& grid, int row, BoxControl*& box) {
         t->SetAlignment(align);
         const double cash = CellNumber(grid, row, col::Cash);
         t->SetBorderStyle(IsInCells(KindOfCash(CLng(cash))) ? 1 : 0);
+        // As the print reads the code.
+        t->SetWrapped(PrintsWrapped(KindOfCash(Fix(cash))));
         if (AlignsRight(KindOfCash(Fix(cash)))) t->SetAlignment(1);
         if (labelText.isEmpty()) {
             // A box without a caption shows its preset text.

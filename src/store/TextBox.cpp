@@ -283,6 +283,15 @@ void TextBox::SetPaperScale(double zoom, double paperRatio) {
     update();
 }
 
+void TextBox::SetWrapped(bool wrapped) {
+    if (wrapped == wrapped_) return;
+    wrapped_ = wrapped;
+    wrapEditor();
+    if (lineFit_) lineFit_->rehighlight();
+    refreshSpill();
+    update();
+}
+
 const PaperMeasure& TextBox::paper() const {
     QFont design = font();
     design.setPointSizeF(design.pointSizeF() / zoom_);
@@ -293,8 +302,9 @@ const PaperMeasure& TextBox::paper() const {
 QStringList TextBox::paragraphLines(const QString& paragraph) const {
     // Measured as the paper measures: the font at the format's size fitted as the printer
     // fits it to the sample's share of the paper, against the box's width on paper. A
-    // paragraph surely one line is one line by the rule too.
-    if (!ruled(paragraph)) return {paragraph};
+    // paragraph surely one line is one line by the rule too, and one the paper does not
+    // break at all.
+    if (!wrapped_ || !ruled(paragraph)) return {paragraph};
     const PaperMeasure& measure = paper();
     return measure.Lines(paragraph, measure.PaperWidth(breakWidth()));
 }
@@ -351,8 +361,8 @@ QTextCharFormat TextBox::lineFormat(const QString& line, bool ruled) const {
 bool TextBox::Lines::For(const Lines& other) const {
     return text == other.text && breakWidth == other.breakWidth && zoom == other.zoom &&
            paperRatio == other.paperRatio && room == other.room && dpi == other.dpi &&
-           area == other.area && alignment == other.alignment && font == other.font &&
-           font.resolveMask() == other.font.resolveMask();
+           area == other.area && alignment == other.alignment && wrapped == other.wrapped &&
+           font == other.font && font.resolveMask() == other.font.resolveMask();
 }
 
 const QTextLayout& TextBox::laidOut(QRectF* extent) const {
@@ -367,6 +377,7 @@ const QTextLayout& TextBox::laidOut(QRectF* extent) const {
     now.dpi = logicalDpiX();
     now.area = area;
     now.alignment = alignment_;
+    now.wrapped = wrapped_;
     if (lines_.For(now) && layout_) {
         *extent = extent_;
         return *layout_;

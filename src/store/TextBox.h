@@ -78,6 +78,10 @@ public:
     // format's design frame (0: the paper keeps the design font size). The lines are then
     // measured at the size the printer's font is fitted to. 1 and 0 unless set.
     void SetPaperScale(double zoom, double paperRatio);
+    // Whether the paper breaks the box's paragraphs into lines (its data type prints free
+    // text); one that prints in cells, or nothing, keeps each paragraph one line, without
+    // the rule. True unless set.
+    void SetWrapped(bool wrapped);
     // The position in the editor's document of a position in the text with "\n" between its
     // lines (soft breaks skipped); makes the editor.
     int EditorPosition(int plainPosition);
@@ -206,6 +210,7 @@ private:
     int redoSeen_ = 0;  // the editor's redo steps after its last wrapping
     double zoom_ = 1;
     double paperRatio_ = 0;
+    bool wrapped_ = true;
     mutable PaperMeasure paper_;
     mutable QString screenMeasured_;  // the paragraph screenWidth measured last, and its width
     mutable double screenMeasuredWidth_ = 0;
@@ -217,6 +222,7 @@ private:
         double breakWidth = -1, zoom = 0, paperRatio = 0, room = -1, dpi = 0;
         QRectF area;
         int alignment = -1;
+        bool wrapped = true;
         QStringList lines;
         QList<QTextLayout::FormatRange> formats;
         bool For(const Lines& other) const;

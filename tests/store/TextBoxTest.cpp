@@ -286,6 +286,15 @@ TEST(TextBoxLines, TheEditorShowsTheBoxsLinesThroughEditsUndoAndResizing) {
     EXPECT_EQ(editorLines(*box), box->ShownLines());
     EXPECT_EQ(box->Text(), text);
 
+    // A box whose value the paper prints in cells is never broken: each paragraph one line,
+    // in the editor too; wrapped again, it breaks again.
+    box->SetWrapped(false);
+    EXPECT_EQ(box->ShownLines(), QString(text).split("\r\n"));
+    EXPECT_EQ(editorLines(*box), box->ShownLines());
+    box->SetWrapped(true);
+    EXPECT_GT(box->ShownLines().size(), 2);
+    EXPECT_EQ(editorLines(*box), box->ShownLines());
+
     // A copy of everything has the text's own line breaks only.
     editor->selectAll();
     EXPECT_EQ(box->SelectedText(), QString(text).replace("\r\n", "\n"));
