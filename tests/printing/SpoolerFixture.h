@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -246,6 +247,9 @@ protected:
         Spooler::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(own.Error(), "");
+        // A stopped process of this run's process group is woken (SIGHUP, SIGCONT) once the
+        // group is left orphaned: the scheduler a test stops has a session of its own.
+        ASSERT_NE(getsid(pid_t(own.Pid())), getsid(0));
         qputenv("BW_CUPS_WAIT_SECONDS", "2");
     }
     void TearDown() override {

@@ -95,7 +95,14 @@ EOF
     [ -e /etc/cups/raw.types ] && cp /etc/cups/raw.types "$root/etc/"
     [ -e /etc/cups/raw.convs ] && cp /etc/cups/raw.convs "$root/etc/"
 
-    cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
+    # The scheduler has a session of its own. A test stops it (SIGSTOP) to have a service that
+    # takes connections and never answers; in the test run's process group it would not stay
+    # stopped: once that group is left without a parent outside it (as when whatever started the
+    # run in the background exits), the kernel sends each of its stopped processes SIGHUP and
+    # SIGCONT, and cupsd goes on and reloads, dropping the connections it held. perl execs
+    # cupsd, so that $! is the scheduler itself (setsid(1) would fork in a job-control shell).
+    perl -MPOSIX -e 'POSIX::setsid(); exec @ARGV or die "$ARGV[0]: $!\n"' \
+        cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
     BW_CUPSD_PID=$!
     export CUPS_SERVER="$root/cups.sock"
 
@@ -135,11 +142,12 @@ EOF
     export BW_CUPS_PAUSED_QUEUE=bellweft-paused
     export BW_CUPS_CAPTURE_DIR="$root/capture"
     BW_CUPS_ROOT="$root"
-    # The scheduler goes with the test run, after whatever else the shell does on exit.
+    # The scheduler goes with the test run, after whatever else the shell does on exit; one a
+    # test left stopped is continued, so that it takes the SIGTERM (nothing else would wake it).
     local previous
     previous=$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")
     # shellcheck disable=SC2064
-    trap "kill $BW_CUPSD_PID 2>/dev/null; for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 $BW_CUPSD_PID 2>/dev/null || break; sleep 0.2; done; rm -rf '$root'; $previous" EXIT
+    trap "kill $BW_CUPSD_PID 2>/dev/null; kill -CONT $BW_CUPSD_PID 2>/dev/null; for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 $BW_CUPSD_PID 2>/dev/null || break; sleep 0.2; done; rm -rf '$root'; $previous" EXIT
     echo "cups: private scheduler at $CUPS_SERVER, queue $BW_CUPS_QUEUE"
 }
 
