@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
+#include <QTextLayout>
 #include <vector>
 
 #include "platform/Twips.h"
@@ -17,6 +18,33 @@ namespace {
 std::vector<QPointer<Label>>& waiting() {
     static std::vector<QPointer<Label>> labels;
     return labels;
+}
+
+// True for a text the painter lays out as one line of left-to-right text in a layout of its
+// own: no line break, tab or length variant, and no character of a right-to-left script or
+// that changes the direction.
+bool oneLeftToRightLine(const QString& t) {
+    for (const QChar c : t) {
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'\x9c') return false;
+        switch (c.direction()) {
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirAN:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirRLI:
+            case QChar::DirLRE:
+            case QChar::DirLRO:
+            case QChar::DirLRI:
+            case QChar::DirFSI:
+            case QChar::DirPDF:
+            case QChar::DirPDI:
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -83,6 +111,7 @@ void Label::SetCaption(const QString& caption) {
         captionText_ = t;
     else
         setText(t);
+    laidOut_.reset();
     changed(geometry());
     fit();
 }
@@ -101,12 +130,14 @@ void Label::SetBorderStyle(int s) {
 
 void Label::SetAutoSize(bool a) {
     autoSize_ = a;
+    laidOut_.reset();
     setWordWrap(!a);
     fit();
 }
 
 void Label::SetFont(const QFont& f) {
     setFont(f);
+    laidOut_.reset();
     changed(geometry());
     fit();
 }
@@ -160,11 +191,39 @@ QSize Label::textSize() {
     // As the hint: the style may set a window's font. A caption the canvas draws is drawn in
     // its font as it is, and measured so.
     if (!canvas_) ensurePolished();
+    layOut(t);
+    if (laidOut_) {
+        qreal width = 0, height = 0;
+        for (int i = 0; i < laidOut_->lineCount(); ++i) {
+            width = std::max(width, laidOut_->lineAt(i).naturalTextWidth());
+            height += laidOut_->lineAt(i).height();
+        }
+        return QRectF(0, 0, width, height).toAlignedRect().size();
+    }
     const Qt::LayoutDirection direction = t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     // A label expands tabs, as QLabel does from its start.
     const int flags = int((QStyle::visualAlignment(direction, alignment()) | Qt::TextExpandTabs) &
                           ~(Qt::AlignVCenter | Qt::AlignHCenter));
     return fontMetrics().boundingRect(0, 0, 2000, 2000, flags, t).size();
+}
+
+void Label::layOut(const QString& t) {
+    laidOut_.reset();
+    const QFont f = font();
+    if (!canvas_ || !oneLeftToRightLine(t) || f.underline() || f.overline() || f.strikeOut())
+        return;
+    // As the painter lays out a text it draws in a box: in the font as the canvas draws it,
+    // left to right, aligned by the caller, on a line no text reaches the end of.
+    laidOut_ = std::make_unique<QTextLayout>(t, f, canvas_);
+    laidOut_->setCacheEnabled(true);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    laidOut_->setTextOption(option);
+    laidOut_->beginLayout();
+    for (QTextLine line = laidOut_->createLine(); line.isValid(); line = laidOut_->createLine())
+        line.setLineWidth(0x01000000);
+    laidOut_->endLayout();
 }
 
 int Label::Width() const {
@@ -208,12 +267,41 @@ bool Label::InkStaysInside() const {
     return true;
 }
 
+void Label::drawLaidOut(QPainter& p) const {
+    // Each line from the box's left, right or middle, as its own advance puts it; clipped to
+    // the box only when the text's own box reaches past it.
+    const QRectF area(contentsRect());
+    const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
+    const auto offset = [&](qreal width) {
+        return h & Qt::AlignRight ? area.width() - width
+                                  : (h & Qt::AlignHCenter ? (area.width() - width) / 2 : 0);
+    };
+    qreal width = 0, height = 0;
+    for (int i = 0; i < laidOut_->lineCount(); ++i) {
+        width = std::max(width, laidOut_->lineAt(i).naturalTextWidth());
+        height += laidOut_->lineAt(i).height();
+    }
+    const bool clip = !area.contains(QRectF(area.x() + offset(width), area.y(), width, height));
+    if (clip) {
+        p.save();
+        p.setClipRect(area, Qt::IntersectClip);
+    }
+    p.setPen(QPen(foreColor_, 1));
+    for (int i = 0; i < laidOut_->lineCount(); ++i) {
+        const QTextLine line = laidOut_->lineAt(i);
+        line.draw(&p, QPointF(area.x() + offset(line.horizontalAdvance()), area.y()));
+    }
+    if (clip) p.restore();
+}
+
 void Label::PaintOn(QPainter& p) {
     // As QLabel paints a plain text, in the label's colour (enabled or not), with no style
     // and no palette in between.
     if (frameShape() != QFrame::NoFrame) drawFrame(&p);
     const QString t = shownText();
-    if (!t.isEmpty()) {
+    if (laidOut_ && !fitPending_ && laidOut_->text() == t && laidOut_->font() == font()) {
+        drawLaidOut(p);
+    } else if (!t.isEmpty()) {
         const int m = margin();
         const QRect area = contentsRect().adjusted(m, m, -m, -m);
         const Qt::LayoutDirection direction = t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;

@@ -7,8 +7,11 @@
 // Its widget stays hidden; Visible and SetVisible say and set whether the canvas draws it.
 
 #include <QLabel>
+#include <memory>
 
 #include "store/BoxControl.h"
+
+class QTextLayout;
 
 namespace bw {
 
@@ -70,6 +73,13 @@ private:
     static void settleWaiting();
     // The text's size hint in pixels.
     QSize textSize();
+    // A caption of one line of left-to-right text is laid out once, for its size and for
+    // its drawing alike: the same glyphs at the same places as the painter's own layout.
+    // Null for any other text, which the painter lays out itself when drawn.
+    void layOut(const QString& t);
+    // Draws that layout as the painter draws a text in the label's box.
+    void drawLaidOut(QPainter& p) const;
+    std::unique_ptr<QTextLayout> laidOut_;
     int alignment_ = 0;
     int borderStyle_ = 0;
     bool autoSize_ = false;

@@ -187,11 +187,19 @@ TEST(LabelLook, ACaptionTheCanvasDrawsLooksAsItsWindowDid) {
         const char* what;
         QString text;
         QFont font;
+        int alignment = 0;
+        int width = 0;  // twips, set after the caption sized itself; 0: its own size
     } cases[] = {
         {"chinese", "收款人全称", font(1)},
         {"latin", "Total: fjord", plainFont},
         {"slanted", "fjord Total", slanted},
         {"lines", "第一行\r\nj second", plainFont},
+        {"mixed", "中文与English混排，带标点。", font(1)},
+        {"spaces", " spaces at both ends ", plainFont},
+        {"right to left", "مرحبا بالعالم", plainFont},
+        {"cut short", "收款人全称", font(1), 0, 600},
+        {"right, cut short", "Total: fjord", plainFont, 1, 600},
+        {"centred, wider", "金额", font(1), 2, 1800},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,13 +210,16 @@ TEST(LabelLook, ACaptionTheCanvasDrawsLooksAsItsWindowDid) {
             l->SetAutoSize(true);
             l->SetFont(c.font);
             l->SetCaption(c.text);
+            l->SetAlignment(c.alignment);
             l->Move(300, 225);
+            if (c.width) l->SetWidth(c.width);
             if (!drawn) l->show();
             *made = l;
             return canvas;
         };
         Label *drawn = nullptr, *window = nullptr;
         std::unique_ptr<Canvas> a(canvasWith(true, &drawn)), b(canvasWith(false, &window));
+        EXPECT_EQ(drawn->geometry(), window->geometry());
         EXPECT_EQ(a->grab().toImage(), b->grab().toImage());
         EXPECT_FALSE(drawn->isVisible());  // no window of its own
 
