@@ -16,6 +16,7 @@
 #include "filling/LinkWriters.h"
 #include "platform/Dialogs.h"
 #include "platform/VbNumbers.h"
+#include "store/BoxCaption.h"
 #include "store/BoxEditing.h"
 #include "store/BoxLook.h"
 #include "store/BoxModel.h"
@@ -153,8 +154,8 @@ bool CopyBoxes(BoxControl* menuBox, long long n) {
                     copy->Move(src->Left() - d, src->Top() - d);
                 }
                 if (kind <= kPictureBox) {
-                    Label* srcCaption = CaptionLabel(src->Index());
-                    Label* caption = CaptionLabel(copy->Index());
+                    BoxCaption* srcCaption = CaptionLabel(src->Index());
+                    BoxCaption* caption = CaptionLabel(copy->Index());
                     if (srcCaption && caption)
                         caption->SetCaption(CopyCaption(srcCaption->Caption(), k));
                     PlaceBoxLabel(copy);

@@ -12,9 +12,9 @@
 #include "platform/Grid.h"
 #include "platform/VbNumbers.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxCaption.h"
 #include "store/BoxModel.h"
 #include "store/CheckBox.h"
-#include "store/Label.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
 #include "store/PictureRefresh.h"
@@ -202,7 +202,7 @@ void FillFromHistoryBill(const RelationTable& table, const QString& format, qint
             const int boxIndex = next >= 0 ? table.At(next).boxIndex : box->Index();
             const BillRow* target = nullptr;
             if (group > 0) {
-                Label* caption = CaptionLabel(boxIndex);
+                BoxCaption* caption = CaptionLabel(boxIndex);
                 QString prefix;
                 int own = 0;
                 splitGroup(caption ? caption->Caption() : QString(), prefix, own);

@@ -19,10 +19,10 @@
 #include "platform/Grid.h"
 #include "platform/VbNumbers.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxCaption.h"
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
 #include "store/DataTypeCodes.h"
-#include "store/Label.h"
 #include "store/MainForm.h"
 #include "store/RecordNumbers.h"
 #include "store/TextBox.h"
@@ -248,7 +248,7 @@ void PrepareBatchGrid(Grid& grid, int records, const ColumnSpecs& specs) {
     for (int i = 1001; i <= 1000 + m; ++i) grid.SetTextMatrix(0, c++, QString::number(i));
     for (int i = 2001; i <= 2000 + p; ++i) grid.SetTextMatrix(0, c++, QString::number(i));
     for (c = grid.FixedCols(); c < grid.Cols(); ++c) {
-        const Label* label = CaptionLabel(CLng(Val(grid.TextRef(0, c))));
+        const BoxCaption* label = CaptionLabel(CLng(Val(grid.TextRef(0, c))));
         grid.SetTextMatrix(1, c, label ? label->Caption() : QString());
     }
 }

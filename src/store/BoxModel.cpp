@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/VbNumbers.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxCaption.h"
 #include "store/BoxEditing.h"
 #include "store/BoxToRow.h"
 #include "store/Canvas.h"
@@ -99,9 +100,8 @@ BoxControl* LoadBoxControl(int kind, int& row) {
     BoxCount[kind] += 1;
     if (const auto& attach = Doors().filling.attachBox) attach(box);
     if (kind <= kPictureBox) {
-        Label* caption = Label::NewCaption(mf.PG);
+        auto* caption = new BoxCaption(mf.PG);
         caption->SetIndex(index);
-        caption->SetAutoSize(true);
         mf.LL[index] = caption;
     }
     if (row < 1) {
@@ -113,7 +113,7 @@ BoxControl* LoadBoxControl(int kind, int& row) {
     return box;
 }
 
-Label* CaptionLabel(int index) {
+BoxCaption* CaptionLabel(int index) {
     auto& ll = MF().LL;
     auto it = ll.find(index);
     return it == ll.end() ? nullptr : it->second;
@@ -124,7 +124,7 @@ void PlaceBoxLabel(BoxControl* box) {
     PlaceBoxLabel(box, nullptr, side);
 }
 
-void PlaceBoxLabel(BoxControl* box, Label* label, int& side) {
+void PlaceBoxLabel(BoxControl* box, BoxCaption* label, int& side) {
     if (!box || box->Kind() > kPictureBox) return;
     if (!label) {
         // A box of the arrays is its row's box; finding it by its row walks the whole kind,

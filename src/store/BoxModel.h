@@ -12,7 +12,7 @@
 namespace bw {
 
 class BoxControl;
-class Label;
+class BoxCaption;
 class Grid;
 
 // The number of loaded boxes of each kind.
@@ -37,7 +37,7 @@ void UnloadAllBoxes();
 BoxControl* LoadBoxControl(int kind, int& row);
 // Puts the caption label beside the box: label null = the box's own; side -1 = the side of
 // the box's row (handed back).
-void PlaceBoxLabel(BoxControl* box, Label* label, int& side);
+void PlaceBoxLabel(BoxControl* box, BoxCaption* label, int& side);
 void PlaceBoxLabel(BoxControl* box);
 // Asks for a kind with the chooser; "" when cancelled.
 QString AskBoxClass();
@@ -51,7 +51,7 @@ void DeleteSelectedBoxes(BoxControl* current);
 int BoxClassCode(const BoxControl* box);
 BoxControl* GetBoxByIndex(int index);
 // The caption label of a box index (kinds 0 .. 2), or null.
-Label* CaptionLabel(int index);
+BoxCaption* CaptionLabel(int index);
 
 void SetBoxValue(BoxControl* box, const QString& text);
 QString GetBoxValue(const BoxControl* box);

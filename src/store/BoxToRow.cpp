@@ -8,6 +8,7 @@
 #include "platform/Grid.h"
 #include "platform/VbNumbers.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxCaption.h"
 #include "store/BoxEditing.h"
 #include "store/BoxModel.h"
 #include "store/Canvas.h"
@@ -67,7 +68,7 @@ int UpdateRowFromBox(BoxControl* box) {
     if (row < g.FixedRows() || row >= g.Rows()) return row;
 
     if (kind <= kPictureBox) {
-        Label* caption = CaptionLabel(box->Index());
+        BoxCaption* caption = CaptionLabel(box->Index());
         if (caption) g.SetTextMatrix(row, col::LBL, caption->Caption());
     } else if (kind == kLine) {
         if (fresh) g.SetTextMatrix(row, col::LBL, QStringLiteral("线条"));

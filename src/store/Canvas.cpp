@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "platform/Twips.h"
-#include "store/Label.h"
+#include "store/BoxCaption.h"
 #include "store/Line.h"
 #include "store/TextBox.h"
 
@@ -74,14 +74,14 @@ void Canvas::RemoveLine(Line* line) {
     update();
 }
 
-void Canvas::AddCaption(Label* caption) {
+void Canvas::AddCaption(BoxCaption* caption) {
+    // A new caption has no text to draw yet.
     if (!captions_.contains(caption)) captions_.append(caption);
-    if (caption->Visible()) update(caption->geometry());
 }
 
-void Canvas::RemoveCaption(Label* caption) {
+void Canvas::RemoveCaption(BoxCaption* caption) {
     captions_.removeAll(caption);
-    if (caption->Visible()) update(caption->geometry());
+    if (caption->Visible()) update(caption->Place());
 }
 
 void Canvas::SetSpill(TextBox* box, bool spills) {
@@ -123,8 +123,8 @@ void Canvas::paintEvent(QPaintEvent* e) {
         p.drawLine(QPointF(TwipsToPixelsF(l->X1()), TwipsToPixelsF(l->Y1())),
                    QPointF(TwipsToPixelsF(l->X2()), TwipsToPixelsF(l->Y2())));
     }
-    for (Label* c : captions_) {
-        const QRect place = c->geometry();
+    for (BoxCaption* c : captions_) {
+        const QRect place = c->Place();
         if (!c->Visible() || !place.intersects(e->rect())) continue;
         // As the caption would paint itself as a window: in its own place and size (a clip
         // of its own costs the painter more than the text, and most captions need none).

@@ -11,7 +11,7 @@
 
 namespace bw {
 
-class Label;
+class BoxCaption;
 class Line;
 class TextBox;
 
@@ -42,9 +42,9 @@ public:
     void AddLine(Line* line);
     void RemoveLine(Line* line);
     const QList<Line*>& Lines() const { return lines_; }
-    // So do the captions it draws (Label::NewCaption), over the lines and under every box.
-    void AddCaption(Label* caption);
-    void RemoveCaption(Label* caption);
+    // So do the captions it draws (BoxCaption), over the lines and under every box.
+    void AddCaption(BoxCaption* caption);
+    void RemoveCaption(BoxCaption* caption);
     // A text box whose text runs past its bottom (TextBox::SpillRect) or no longer does.
     void SetSpill(TextBox* box, bool spills);
     // The topmost line within `tolerance` canvas units of the point, or null.
@@ -60,7 +60,7 @@ private:
     void applyGeometry();
     double left_ = 0, top_ = 0, width_ = 9000, height_ = 6000;
     QList<Line*> lines_;
-    QList<Label*> captions_;
+    QList<BoxCaption*> captions_;
     QList<QPointer<TextBox>> spills_;
 };
 

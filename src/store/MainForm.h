@@ -29,6 +29,7 @@ class TextBox;
 class CheckBox;
 class PictureBox;
 class Line;
+class BoxCaption;
 class Label;
 class BoxControl;
 class GridView;
@@ -90,12 +91,12 @@ public:
     Grid& BoxGrid() const { return *MSF[3]; }
 
     // ---- Boxes (kind x 1000 + n) -----------------------------------------------------
-    std::vector<TextBox*> TT;     // TT[n - 1] has index n
-    std::vector<CheckBox*> CC;    // index 1000 + n
-    std::vector<PictureBox*> II;  // index 2000 + n
-    std::vector<Line*> LN;        // index 3000 + n
-    std::vector<Label*> LB;       // index 4000 + n
-    std::map<int, Label*> LL;     // caption labels, same index as their box
+    std::vector<TextBox*> TT;       // TT[n - 1] has index n
+    std::vector<CheckBox*> CC;      // index 1000 + n
+    std::vector<PictureBox*> II;    // index 2000 + n
+    std::vector<Line*> LN;          // index 3000 + n
+    std::vector<Label*> LB;         // index 4000 + n
+    std::map<int, BoxCaption*> LL;  // captions, same index as their box
 
     // The width in twips of the screen the open format was designed on, as its whole-format
     // row keeps it (0: none kept). The format's font sizes and line widths are what a canvas

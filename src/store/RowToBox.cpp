@@ -10,6 +10,7 @@
 #include "platform/Twips.h"
 #include "platform/VbNumbers.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxCaption.h"
 #include "store/BoxModel.h"
 #include "store/Canvas.h"
 #include "store/CheckBox.h"
@@ -73,7 +74,7 @@ BoxControl* ApplyRowToBox(Grid& grid, int row, BoxControl*& box) {
         kind = BoxClassCode(box);
     }
     if (!box) return nullptr;
-    Label* caption = kind <= kPictureBox ? CaptionLabel(box->Index()) : nullptr;
+    BoxCaption* caption = kind <= kPictureBox ? CaptionLabel(box->Index()) : nullptr;
 
     if (auto* line = dynamic_cast<Line*>(box)) {
         line->SetEnds(toCanvas(grid, row, col::X), toCanvas(grid, row, col::Y),

@@ -6,9 +6,9 @@
 #include "platform/Grid.h"
 #include "platform/VbNumbers.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxCaption.h"
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
-#include "store/Label.h"
 #include "store/MainForm.h"
 #include "store/TextBox.h"
 
@@ -123,7 +123,7 @@ int SaveRowToRecord(Grid& grid, int row, sql::Recordset& rs, FormatSaveState* st
     if (CLng(Val(text(col::Clas))) == kTextBox) {
         BoxControl* box = BoxOfRow(row);
         if (box && box->Index() <= BoxCount[kTextBox]) {
-            Label* caption = CaptionLabel(box->Index());
+            BoxCaption* caption = CaptionLabel(box->Index());
             if (caption && caption->Caption().isEmpty())
                 rs.SetValue(QStringLiteral("Mem"), static_cast<TextBox*>(box)->Text());
         }

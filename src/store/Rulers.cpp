@@ -2,9 +2,9 @@
 
 #include "platform/DrawTarget.h"
 #include "platform/VbNumbers.h"
+#include "store/BoxCaption.h"
 #include "store/BoxModel.h"
 #include "store/Canvas.h"
-#include "store/Label.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
 
@@ -101,7 +101,7 @@ void DrawRulers(Canvas* canvas, double widthMm, int drawGrid) {
     const bool show = mf.O2Value(4) == 1 && !mf.TP->Picture().isNull();
     for (int kind = kTextBox; kind <= kPictureBox; ++kind)
         for (int i = LastBoxIndex(kind); i >= FirstBoxIndex(kind); --i)
-            if (Label* l = CaptionLabel(i)) l->SetVisible(!show);
+            if (BoxCaption* l = CaptionLabel(i)) l->SetVisible(!show);
     // Opening a format asks for the grid several times over (options, size): the canvas draws
     // it when painted, from what it was last asked with, and keeps no image of it unless
     // someone draws on it or reads it.

@@ -32,6 +32,7 @@
 #include "printing/SelPrinter.h"
 #include "records/History.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxCaption.h"
 #include "store/BoxEditing.h"
 #include "store/BoxLook.h"
 #include "store/BoxModel.h"

@@ -15,11 +15,11 @@
 #include "common/Params.h"
 #include "filling/DataEntry.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxCaption.h"
 #include "store/BoxControl.h"
 #include "store/BoxModel.h"
 #include "store/BoxTabRing.h"
 #include "store/CheckBox.h"
-#include "store/Label.h"
 #include "store/MainForm.h"
 #include "store/TextBox.h"
 
@@ -39,7 +39,7 @@ QWidget* focusedBox() {
 // The caption of a box, for messages and to find one.
 QString captionOf(QWidget* box) {
     auto* b = dynamic_cast<BoxControl*>(box);
-    Label* l = b ? CaptionLabel(b->Index()) : nullptr;
+    BoxCaption* l = b ? CaptionLabel(b->Index()) : nullptr;
     return l ? l->Caption() : QString();
 }
 std::string nameOf(QWidget* box) {

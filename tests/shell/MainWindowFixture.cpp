@@ -19,8 +19,8 @@
 #include "platform/Grid.h"
 #include "records/ui/InputMap.h"
 #include "shell/Startup.h"
+#include "store/BoxCaption.h"
 #include "store/BoxModel.h"
-#include "store/Label.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
 #include "store/TextBox.h"
@@ -150,7 +150,7 @@ bool pressEsc(QWidget* window) {
 
 TextBox* textBoxCaptioned(const QString& caption) {
     for (TextBox* t : MF().TT) {
-        Label* l = CaptionLabel(t->Index());
+        BoxCaption* l = CaptionLabel(t->Index());
         if (l && l->Caption() == caption) return t;
     }
     return nullptr;

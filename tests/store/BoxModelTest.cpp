@@ -16,6 +16,7 @@
 #include "common/Params.h"
 #include "platform/VbNumbers.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxCaption.h"
 #include "store/BoxDropDown.h"
 #include "store/BoxEditing.h"
 #include "store/BoxToRow.h"

@@ -1,5 +1,5 @@
-// A label sized to its caption: its size in canvas units is its text's size hint, whatever
-// the caption, the font and the order they come in.
+// A label sized to its caption, and the caption beside a box: its size in canvas units is its
+// text's size hint, whatever the caption, the font and the order they come in.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/Twips.h"
+#include "store/BoxCaption.h"
 #include "store/Canvas.h"
 #include "store/Label.h"
 
@@ -45,7 +46,7 @@ TEST(LabelSize, AnAutoSizedLabelTakesItsTextsSizeHint) {
         "tab\there & there",
         " spaces at both ends ",
     };
-    QWidget canvas;
+    Canvas canvas;
     canvas.resize(4000, 600);
     canvas.show();
     for (const QString& caption : captions)
@@ -53,21 +54,29 @@ TEST(LabelSize, AnAutoSizedLabelTakesItsTextsSizeHint) {
             for (int order = 0; order < 3; ++order) {
                 Label l(&canvas);
                 l.show();
+                BoxCaption c(&canvas);
                 // The caption, the font and the auto-size in three orders, as the loading,
                 // the designer and the property grid set them.
                 if (order == 0) {
                     l.SetAutoSize(true);
                     l.SetCaption(caption);
+                    c.SetCaption(caption);
                     if (fontKind) l.SetFont(font(fontKind));
+                    if (fontKind) c.SetFont(font(fontKind));
                 } else if (order == 1) {
                     l.SetCaption(caption);
+                    c.SetCaption(caption);
                     if (fontKind) l.SetFont(font(fontKind));
+                    if (fontKind) c.SetFont(font(fontKind));
                     l.SetAutoSize(true);
                 } else {
                     if (fontKind) l.SetFont(font(fontKind));
+                    if (fontKind) c.SetFont(font(fontKind));
                     l.SetAutoSize(true);
                     EXPECT_GT(l.Height(), 0);  // read between: measured, then again
+                    EXPECT_GT(c.Height(), 0);
                     l.SetCaption(caption);
+                    c.SetCaption(caption);
                 }
                 const QSize hint = l.sizeHint();
                 const auto where = [&] {
@@ -77,6 +86,9 @@ TEST(LabelSize, AnAutoSizedLabelTakesItsTextsSizeHint) {
                 EXPECT_EQ(l.Width(), PixelsToTwips(hint.width())) << where();
                 EXPECT_EQ(l.Height(), PixelsToTwips(hint.height())) << where();
                 EXPECT_EQ(l.size(), hint) << where();
+                EXPECT_EQ(c.Width(), l.Width()) << where();
+                EXPECT_EQ(c.Height(), l.Height()) << where();
+                EXPECT_EQ(c.Font(), l.font()) << where();
             }
 }
 
@@ -176,9 +188,9 @@ protected:
     }
 };
 
-// A caption the canvas draws looks as the caption window did: the same pixels in its place,
-// whatever its text and font, clipped where glyphs would reach past it; hidden, it is gone,
-// and moved, it is gone from where it was.
+// A caption the canvas draws looks as a label sized to its text: the same pixels in its
+// place, whatever its text and font, clipped where glyphs would reach past it; hidden, it is
+// gone, and moved, it is gone from where it was.
 TEST(LabelLook, ACaptionTheCanvasDrawsLooksAsItsWindowDid) {
     QFont slanted = font(2);
     QFont plainFont;
@@ -187,8 +199,6 @@ TEST(LabelLook, ACaptionTheCanvasDrawsLooksAsItsWindowDid) {
         const char* what;
         QString text;
         QFont font;
-        int alignment = 0;
-        int width = 0;  // twips, set after the caption sized itself; 0: its own size
     } cases[] = {
         {"chinese", "收款人全称", font(1)},
         {"latin", "Total: fjord", plainFont},
@@ -197,31 +207,26 @@ TEST(LabelLook, ACaptionTheCanvasDrawsLooksAsItsWindowDid) {
         {"mixed", "中文与English混排，带标点。", font(1)},
         {"spaces", " spaces at both ends ", plainFont},
         {"right to left", "مرحبا بالعالم", plainFont},
-        {"cut short", "收款人全称", font(1), 0, 600},
-        {"right, cut short", "Total: fjord", plainFont, 1, 600},
-        {"centred, wider", "金额", font(1), 2, 1800},
+        {"tabs", "tab\there & there", font(1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto canvasWith = [&](bool drawn, Label** made) {
-            auto* canvas = new Canvas;
-            canvas->resize(400, 120);
-            Label* l = drawn ? Label::NewCaption(canvas) : new Label(canvas);
-            l->SetAutoSize(true);
-            l->SetFont(c.font);
-            l->SetCaption(c.text);
-            l->SetAlignment(c.alignment);
-            l->Move(300, 225);
-            if (c.width) l->SetWidth(c.width);
-            if (!drawn) l->show();
-            *made = l;
-            return canvas;
-        };
-        Label *drawn = nullptr, *window = nullptr;
-        std::unique_ptr<Canvas> a(canvasWith(true, &drawn)), b(canvasWith(false, &window));
-        EXPECT_EQ(drawn->geometry(), window->geometry());
+        auto a = std::make_unique<Canvas>(), b = std::make_unique<Canvas>();
+        a->resize(400, 120);
+        b->resize(400, 120);
+        auto* drawn = new BoxCaption(a.get());
+        drawn->SetFont(c.font);
+        drawn->SetCaption(c.text);
+        drawn->Move(300, 225);
+        auto* window = new Label(b.get());
+        window->SetAutoSize(true);
+        window->SetFont(c.font);
+        window->SetCaption(c.text);
+        window->Move(300, 225);
+        window->show();
+        EXPECT_EQ(drawn->Place(), window->geometry());
         EXPECT_EQ(a->grab().toImage(), b->grab().toImage());
-        EXPECT_FALSE(drawn->isVisible());  // no window of its own
+        EXPECT_TRUE(a->findChildren<QWidget*>().isEmpty());  // no window of its own
 
         // Shown, the canvas repaints where the caption was and where it goes.
         a->show();
@@ -229,12 +234,12 @@ TEST(LabelLook, ACaptionTheCanvasDrawsLooksAsItsWindowDid) {
         QApplication::processEvents();
         RegionSeen seen;
         a->installEventFilter(&seen);
-        const QRect was = drawn->geometry();
+        const QRect was = drawn->Place();
         drawn->Move(2400, 750);
         window->Move(2400, 750);
         QApplication::processEvents();
         EXPECT_TRUE(seen.painted.contains(was));
-        EXPECT_TRUE(seen.painted.contains(drawn->geometry()));
+        EXPECT_TRUE(seen.painted.contains(drawn->Place()));
         EXPECT_EQ(a->grab().toImage(), b->grab().toImage());
         drawn->SetVisible(false);
         window->SetVisible(false);

@@ -22,8 +22,9 @@
 #include "records/ui/BatchGridEvents.h"
 #include "records/ui/ImportFile.h"
 #include "store/BoxAccessors.h"
+#include "store/BoxCaption.h"
+#include "store/BoxControl.h"
 #include "store/BoxModel.h"
-#include "store/Label.h"
 #include "store/MainForm.h"
 
 namespace bw {
@@ -206,7 +207,7 @@ void InputMap::FillMapGrid(Grid& m) {
             m.SetTextMatrix(r, 0, QString::number(i));
             m.SetTextMatrix(r, 1, QString::number(BoxRecordId(GetBoxByIndex(i))));
             m.SetTextMatrix(r, 2, QString::number(r));
-            const Label* caption = CaptionLabel(i);
+            const BoxCaption* caption = CaptionLabel(i);
             m.SetTextMatrix(r, 3, caption ? caption->Caption() : QString());
         }
     }
