@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStyle>
 #include <QTextLayout>
 #include <algorithm>
 #include <vector>
 
 #include "platform/Twips.h"
 #include "store/Canvas.h"
+#include "store/Label.h"
 
 namespace bw {
 
@@ -191,12 +191,7 @@ QSize BoxCaption::textSize() {
         laidOut_->endLayout();
         return QRectF(QPointF(0, 0), laidOutSize(*laidOut_)).toAlignedRect().size();
     }
-    // Its bounding box in at most 2000 pixels, measured from the left as a label's size hint
-    // measures it. A label expands tabs.
-    const Qt::LayoutDirection direction = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int flags =
-        int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignTop) | Qt::TextExpandTabs);
-    return fm.boundingRect(0, 0, 2000, 2000, flags, text_).size();
+    return LabelTextSize(fm, text_, Qt::AlignLeft | Qt::AlignTop);
 }
 
 bool BoxCaption::InkStaysInside() const {
@@ -222,12 +217,12 @@ void BoxCaption::PaintOn(QPainter& p) const {
     if (text_.isEmpty()) return;
     const QRect area(QPoint(0, 0), Place().size());
     const QFont f = Font();
-    p.setPen(QPen(foreColor_, 1));
     if (laidOut_ && laidOut_->font() == f) {
         // As the painter draws its own layout of the text from the box's left: clipped to
         // the box only when the text's own box reaches past it.
         const QSizeF size = laidOutSize(*laidOut_);
         const bool clip = size.width() > area.width() || size.height() > area.height();
+        p.setPen(QPen(foreColor_, 1));
         if (clip) {
             p.save();
             p.setClipRect(area, Qt::IntersectClip);
@@ -236,13 +231,7 @@ void BoxCaption::PaintOn(QPainter& p) const {
         if (clip) p.restore();
         return;
     }
-    // As a label draws a plain text, in its colour, with no style and no palette in between.
-    const Qt::LayoutDirection direction = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int flags =
-        int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignTop)) | Qt::TextExpandTabs |
-        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    p.setFont(f);
-    p.drawText(area, flags, text_);
+    DrawLabelText(p, area, text_, f, foreColor_, Qt::AlignLeft | Qt::AlignTop, false);
 }
 
 }  // namespace bw

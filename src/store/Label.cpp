@@ -20,6 +20,25 @@ std::vector<QPointer<Label>>& waiting() {
 
 }  // namespace
 
+QSize LabelTextSize(const QFontMetrics& fm, const QString& text, Qt::Alignment alignment) {
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = int((QStyle::visualAlignment(direction, alignment) | Qt::TextExpandTabs) &
+                          ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    return fm.boundingRect(0, 0, 2000, 2000, flags, text).size();
+}
+
+void DrawLabelText(QPainter& p, const QRect& area, const QString& text, const QFont& font,
+                   const QColor& colour, Qt::Alignment alignment, bool wrap) {
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags =
+        int(QStyle::visualAlignment(direction, alignment)) | Qt::TextExpandTabs |
+        (wrap ? Qt::TextWordWrap : 0) |
+        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    p.setFont(font);
+    p.setPen(QPen(colour, 1));
+    p.drawText(area, flags, text);
+}
+
 Label::Label(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -112,11 +131,7 @@ QSize Label::textSize() {
         return sizeHint();
     // As the hint: the style may set a window's font.
     ensurePolished();
-    const Qt::LayoutDirection direction = t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    // A label expands tabs, as QLabel does from its start.
-    const int flags = int((QStyle::visualAlignment(direction, alignment()) | Qt::TextExpandTabs) &
-                          ~(Qt::AlignVCenter | Qt::AlignHCenter));
-    return fontMetrics().boundingRect(0, 0, 2000, 2000, flags, t).size();
+    return LabelTextSize(fontMetrics(), t, alignment());
 }
 
 int Label::Width() const {
@@ -147,15 +162,8 @@ void Label::PaintOn(QPainter& p) {
     const QString t = text();
     if (!t.isEmpty()) {
         const int m = margin();
-        const QRect area = contentsRect().adjusted(m, m, -m, -m);
-        const Qt::LayoutDirection direction = t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        const int flags =
-            int(QStyle::visualAlignment(direction, alignment())) | Qt::TextExpandTabs |
-            (wordWrap() ? Qt::TextWordWrap : 0) |
-            (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-        p.setFont(font());
-        p.setPen(QPen(foreColor_, 1));
-        p.drawText(area, flags, t);
+        DrawLabelText(p, contentsRect().adjusted(m, m, -m, -m), t, font(), foreColor_, alignment(),
+                      wordWrap());
     }
     if (borderStyle_ == 1) {
         p.setPen(QPen(Qt::black, 1));

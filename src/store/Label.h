@@ -8,6 +8,14 @@
 
 namespace bw {
 
+// A plain text's size as a label that does not wrap measures its size hint: the bounding box
+// of its lines in at most 2000 pixels, measured from the left edge, tabs expanded.
+QSize LabelTextSize(const QFontMetrics& fm, const QString& text, Qt::Alignment alignment);
+// Draws a plain text in `area` as a label paints it: in `font` and `colour`, aligned in the
+// text's own direction, tabs expanded, broken at words when `wrap`; no style, no palette.
+void DrawLabelText(QPainter& p, const QRect& area, const QString& text, const QFont& font,
+                   const QColor& colour, Qt::Alignment alignment, bool wrap);
+
 class Label : public QLabel, public BoxControl {
     Q_OBJECT
 public:
