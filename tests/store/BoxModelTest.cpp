@@ -354,6 +354,8 @@ TEST_F(BoxModelTest, SizesStayInTheFormatsUnitsWhateverTheCanvas) {
     // zoomed or not.
     auto* a = static_cast<TextBox*>(GetBoxByIndex(1));
     EXPECT_EQ(grid().TextMatrix(BoxRow(a), col::fSize), "10.55");
+    EXPECT_EQ(grid().TextMatrix(BoxRow(a), col::X), "20.3333");
+    EXPECT_EQ(grid().TextMatrix(BoxRow(MF().LN[0]), col::W), "190.999");
     EXPECT_DOUBLE_EQ(MF().FontScale(), 9000.0 / 12000);
     EXPECT_DOUBLE_EQ(a->Font().pointSizeF(), 10.55 * 9000 / 12000);
     EXPECT_DOUBLE_EQ(MF().LN[0]->BorderWidth(), 1.5 * 9000 / 12000);
