@@ -71,6 +71,14 @@ void CloseDatabase() {
     shared().transactionDepth = 0;
 }
 
+void ShareConnection(std::shared_ptr<sql::Connection> connection) {
+    if (!connection || connection->Path() != DatabasePath()) return;
+    Shared& s = shared();
+    s.conn = std::move(connection);
+    s.failureShown = false;
+    s.transactionDepth = 0;
+}
+
 bool OpenRecordset(Recordset& rs, const QString& sql, const Params& params) {
     rs.Close();
     auto c = Db();

@@ -27,6 +27,10 @@ std::shared_ptr<sql::Connection> Db();
 // Releases the shared connection (compaction, switching the data folder in tests).
 void CloseDatabase();
 
+// Makes `connection`, open on DatabasePath(), the shared one: the start-up check hands on the
+// connection it checked the file with rather than have it opened again. Any other is refused.
+void ShareConnection(std::shared_ptr<sql::Connection> connection);
+
 // Replaces `rs` by the result of the query; `rs` is not open when the query failed.
 bool OpenRecordset(Recordset& rs, const QString& sql, const Params& params = {});
 void CloseRecordset(Recordset& rs);

@@ -231,7 +231,7 @@ DataFileState CheckDataFile() {
     int code = 0;
     QStringList missing;
     {
-        auto c = sql::Connection::Open(path, false, &error, &code);
+        std::shared_ptr<sql::Connection> c = sql::Connection::Open(path, false, &error, &code);
         if (!c) {
             problem = error;
         } else {
@@ -249,6 +249,13 @@ DataFileState CheckDataFile() {
             } else {
                 missing = missingTables(*c);
             }
+        }
+        // A whole file is read on through the connection that checked it, without the pages
+        // of the whole file that the check walked.
+        if (c && problem.isEmpty() && missing.isEmpty()) {
+            c->ReleaseCachedPages();
+            ShareConnection(std::move(c));
+            return DataFileState::Ready;
         }
     }
     if (problem.isEmpty() && missing.isEmpty()) return DataFileState::Ready;

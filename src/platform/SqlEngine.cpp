@@ -658,6 +658,9 @@ void Connection::SetBusyTimeout(int milliseconds) {
     busyTimeout_ = milliseconds;
     if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
+void Connection::ReleaseCachedPages() {
+    if (db_) sqlite3_db_release_memory(db_);
+}
 void Connection::SetTicker(std::function<void()> tick) {
     tick_ = std::move(tick);
     if (!db_) return;
