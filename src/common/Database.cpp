@@ -153,13 +153,17 @@ bool TableExists(const QString& table) {
 }
 
 bool FieldExists(const QString& table, const QString& field) {
-    if (!isIdentifier(table) || !TableExists(table)) return false;
+    return FieldNames(table).contains(field);
+}
+
+QStringList FieldNames(const QString& table) {
+    QStringList names;
+    if (!isIdentifier(table) || !TableExists(table)) return names;
     Recordset rs;
     OpenRecordset(rs,
                   QStringLiteral("SELECT * FROM ") + quoted(table) + QStringLiteral(" LIMIT 0"));
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        if (rs.Field(i).name == field) return true;
-    return false;
+    for (int i = 0; i < rs.FieldCount(); ++i) names << rs.Field(i).name;
+    return names;
 }
 
 void DropTableIfExists(const QString& table) {

@@ -3,6 +3,7 @@
 // SQL as a bound parameter ("?"); table and column names come only from program constants.
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 
@@ -67,6 +68,8 @@ QVariant ValueWhere(const QString& table, const QString& condition, const QStrin
 
 bool TableExists(const QString& table);                        // exact, case-sensitive name
 bool FieldExists(const QString& table, const QString& field);  // exact, case-sensitive name
+// The names of the table's columns as it declares them; none when there is no such table.
+QStringList FieldNames(const QString& table);
 void DropTableIfExists(const QString& table);
 // Adds the column and sets it to 0 in every row, only when it is missing.
 void AddColumnIfMissing(const QString& table, const QString& field, const QString& type);

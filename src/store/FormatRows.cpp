@@ -122,12 +122,13 @@ bool SaveWholeFormatRow(const QString& w, const QString& h, const QString& x, co
 
 QString LoadAppOptionsRow() {
     MainForm& mf = MF();
-    const QString name =
-        ValueWhere(QStringLiteral("Fmt"), QStringLiteral("Fmt=''"), QStringLiteral("LBL"))
-            .toString();
-    const QString options =
-        ValueWhere(QStringLiteral("Fmt"), QStringLiteral("Fmt=''"), QStringLiteral("fName"))
-            .toString();
+    QString name, options;
+    Recordset rs;
+    if (OpenRecordset(rs, QStringLiteral("SELECT LBL, fName FROM Fmt WHERE Fmt=''")) &&
+        rs.RecordCount() > 0) {
+        name = rs.Value(0).toString();
+        options = rs.Value(1).toString();
+    }
     if (!options.isEmpty()) {
         const QStringList p = options.split(QStringLiteral("§☆§"));
         for (int i = 0; i < 3 && i < p.size(); ++i) mf.SetO2Value(i, CInt(Val(p[i])));
