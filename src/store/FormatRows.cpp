@@ -83,8 +83,10 @@ void LoadWholeFormatRow(QString& name) {
     MainForm& mf = MF();
     CurrencySign = QStringLiteral("￥");
     if (name.isEmpty()) name = mf.CurrentFormat();
+    // The first such row (a second one goes at the next save): the search ends there rather
+    // than reading every box of the format.
     Recordset rs;
-    OpenRecordset(rs, QStringLiteral("SELECT * FROM Fmt WHERE Fmt=? AND LBL=?"),
+    OpenRecordset(rs, QStringLiteral("SELECT * FROM Fmt WHERE Fmt=? AND LBL=? ORDER BY ID LIMIT 1"),
                   {name, kWholeFormatLabel});
     if (rs.RecordCount() < 1) return;
     mf.Wid->setText(rs.Text(QStringLiteral("W")));

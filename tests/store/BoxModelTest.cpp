@@ -313,6 +313,17 @@ TEST_F(BoxModelTest, WholeFormatOptionsRoundTrip) {
     ApplyWholeFormatOptions("True|False|0|0|0|0|0|True|True|€");  // no "|" after item 9
     EXPECT_EQ(CurrencySign, "￥");
     CurrencySign = "￥";
+
+    // A format whose whole-format row comes after its boxes, with a second one after it (as
+    // an earlier program left them): the first is the one read.
+    QString late = "后行";
+    addBox(late, {.label = "甲"});
+    addBox(late, {.label = "乙"});
+    addFormat(late, {}, 150, 90);
+    addFormat(late, {}, 180, 60);
+    LoadWholeFormatRow(late);
+    EXPECT_EQ(mf.Wid->text(), "150");
+    EXPECT_EQ(mf.Hie->text(), "90");
 }
 
 namespace {
