@@ -121,13 +121,14 @@ bool createTable(sql::Connection& c, const TableDef& t) {
 }
 
 QStringList missingTables(sql::Connection& c) {
+    // The names as stored, compared exactly (as "name=?" compares them).
+    QSet<QString> present;
+    sql::Recordset rs =
+        c.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) present.insert(rs.Text(QStringLiteral("name")));
     QStringList missing;
-    for (const TableDef& t : kTables) {
-        sql::Recordset rs =
-            c.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"),
-                    {QString::fromUtf8(t.name)});
-        if (rs.RecordCount() == 0) missing << QString::fromUtf8(t.name);
-    }
+    for (const TableDef& t : kTables)
+        if (!present.contains(QString::fromUtf8(t.name))) missing << QString::fromUtf8(t.name);
     return missing;
 }
 
