@@ -71,6 +71,14 @@ void CloseDatabase() {
     shared().transactionDepth = 0;
 }
 
+void ShareConnection(std::shared_ptr<sql::Connection> connection) {
+    if (!connection || connection->Path() != DatabasePath()) return;
+    Shared& s = shared();
+    s.conn = std::move(connection);
+    s.failureShown = false;
+    s.transactionDepth = 0;
+}
+
 bool OpenRecordset(Recordset& rs, const QString& sql, const Params& params) {
     rs.Close();
     auto c = Db();
@@ -145,13 +153,17 @@ bool TableExists(const QString& table) {
 }
 
 bool FieldExists(const QString& table, const QString& field) {
-    if (!isIdentifier(table) || !TableExists(table)) return false;
+    return FieldNames(table).contains(field);
+}
+
+QStringList FieldNames(const QString& table) {
+    QStringList names;
+    if (!isIdentifier(table) || !TableExists(table)) return names;
     Recordset rs;
     OpenRecordset(rs,
                   QStringLiteral("SELECT * FROM ") + quoted(table) + QStringLiteral(" LIMIT 0"));
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        if (rs.Field(i).name == field) return true;
-    return false;
+    for (int i = 0; i < rs.FieldCount(); ++i) names << rs.Field(i).name;
+    return names;
 }
 
 void DropTableIfExists(const QString& table) {

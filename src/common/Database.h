@@ -3,6 +3,7 @@
 // SQL as a bound parameter ("?"); table and column names come only from program constants.
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 
@@ -26,6 +27,10 @@ std::shared_ptr<sql::Connection> Db();
 
 // Releases the shared connection (compaction, switching the data folder in tests).
 void CloseDatabase();
+
+// Makes `connection`, open on DatabasePath(), the shared one: the start-up check hands on the
+// connection it checked the file with rather than have it opened again. Any other is refused.
+void ShareConnection(std::shared_ptr<sql::Connection> connection);
 
 // Replaces `rs` by the result of the query; `rs` is not open when the query failed.
 bool OpenRecordset(Recordset& rs, const QString& sql, const Params& params = {});
@@ -63,6 +68,8 @@ QVariant ValueWhere(const QString& table, const QString& condition, const QStrin
 
 bool TableExists(const QString& table);                        // exact, case-sensitive name
 bool FieldExists(const QString& table, const QString& field);  // exact, case-sensitive name
+// The names of the table's columns as it declares them; none when there is no such table.
+QStringList FieldNames(const QString& table);
 void DropTableIfExists(const QString& table);
 // Adds the column and sets it to 0 in every row, only when it is missing.
 void AddColumnIfMissing(const QString& table, const QString& field, const QString& type);

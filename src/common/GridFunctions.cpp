@@ -203,7 +203,7 @@ std::vector<ColumnPlan> planColumns(const Grid& grid, const Row& row) {
 // Read on a thread, the records come with their texts made there, and the rows filled are
 // measured for `fit` while the next ones are read.
 void fillRows(Grid& grid, const QString& sql, const Params& params, bool onThread, int expected,
-              ColumnFit& fit) {
+              ColumnFit& fit, const GridRowHook& eachRow) {
     using Kind = ColumnPlan::Kind;
     const int first = grid.Rows();
     if (expected > 0) grid.ReserveRows(first + expected);
@@ -261,6 +261,7 @@ void fillRows(Grid& grid, const QString& sql, const Params& params, bool onThrea
                 }
             }
         }
+        if (eachRow) eachRow(r, row);
         return true;
     };
     std::unique_ptr<sql::QueryAhead> records = QueryRowsAhead({{sql, params}}, onThread, onThread);
@@ -271,6 +272,11 @@ void fillRows(Grid& grid, const QString& sql, const Params& params, bool onThrea
 }  // namespace
 
 void FillGridFromSql(Grid& grid, const QString& where, const QString& order, const Params& params) {
+    FillGridFromSql(grid, where, order, params, GridRowHook());
+}
+
+void FillGridFromSql(Grid& grid, const QString& where, const QString& order, const Params& params,
+                     const GridRowHook& eachRow) {
     grid.SetVisible(false);
     grid.SetRows(grid.FixedRows());
 
@@ -291,7 +297,7 @@ void FillGridFromSql(Grid& grid, const QString& where, const QString& order, con
         // room for them at once rather than moving its cells at every step as it grows.
         const bool thousands = mayHoldThousands(table);
         fillRows(grid, sql, params, thousands,
-                 thousands && where.isEmpty() ? recordCount(table) : 0, fit);
+                 thousands && where.isEmpty() ? recordCount(table) : 0, fit, eachRow);
     }
     fit.Finish(grid, true);
     grid.SetVisible(true);

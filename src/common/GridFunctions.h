@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 #include "common/Database.h"
@@ -43,6 +44,13 @@ void SetupGrid(Grid& grid, const QStringList& fields, const QStringList& caption
 // column captioned "序号" becomes the last fixed column. The widths are fitted afterwards.
 void FillGridFromSql(Grid& grid, const QString& where = QString(), const QString& order = QString(),
                      const Params& params = {});
+
+// The same, handing each record to `eachRow` with the grid row it filled, once the row's
+// cells are set and before the widths are fitted: for a caller that keeps more of a record
+// than the grid shows, without reading it a second time.
+using GridRowHook = std::function<void(int row, const sql::BatchRow& record)>;
+void FillGridFromSql(Grid& grid, const QString& where, const QString& order, const Params& params,
+                     const GridRowHook& eachRow);
 
 // Where a cell starts inside the grid, for placing an editor over it: the fixed widths plus
 // the widths from LeftCol to col - 1, and the same for rows.

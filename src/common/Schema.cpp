@@ -121,13 +121,14 @@ bool createTable(sql::Connection& c, const TableDef& t) {
 }
 
 QStringList missingTables(sql::Connection& c) {
+    // The names as stored, compared exactly (as "name=?" compares them).
+    QSet<QString> present;
+    sql::Recordset rs =
+        c.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) present.insert(rs.Text(QStringLiteral("name")));
     QStringList missing;
-    for (const TableDef& t : kTables) {
-        sql::Recordset rs =
-            c.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"),
-                    {QString::fromUtf8(t.name)});
-        if (rs.RecordCount() == 0) missing << QString::fromUtf8(t.name);
-    }
+    for (const TableDef& t : kTables)
+        if (!present.contains(QString::fromUtf8(t.name))) missing << QString::fromUtf8(t.name);
     return missing;
 }
 
@@ -231,7 +232,7 @@ DataFileState CheckDataFile() {
     int code = 0;
     QStringList missing;
     {
-        auto c = sql::Connection::Open(path, false, &error, &code);
+        std::shared_ptr<sql::Connection> c = sql::Connection::Open(path, false, &error, &code);
         if (!c) {
             problem = error;
         } else {
@@ -249,6 +250,13 @@ DataFileState CheckDataFile() {
             } else {
                 missing = missingTables(*c);
             }
+        }
+        // A whole file is read on through the connection that checked it, without the pages
+        // of the whole file that the check walked.
+        if (c && problem.isEmpty() && missing.isEmpty()) {
+            c->ReleaseCachedPages();
+            ShareConnection(std::move(c));
+            return DataFileState::Ready;
         }
     }
     if (problem.isEmpty() && missing.isEmpty()) return DataFileState::Ready;

@@ -30,7 +30,8 @@ enum class DataFileState {
 // that a start cut off at any moment leaves no file or a whole one with them; otherwise
 // SQLite's quick check runs and missing tables are made again. A file that fails the check,
 // or lacks tables, is first copied aside in the data folder ("DATA.damaged-<date>-<time>.db")
-// and the user is told which file it is and where the copy is.
+// and the user is told which file it is and where the copy is. A file found whole stays open
+// as the shared connection (Db()).
 DataFileState CheckDataFile();
 
 // Gives DATA.db in the data folder every index the tables have in a new file, and drops the

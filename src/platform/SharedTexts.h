@@ -65,15 +65,28 @@ public:
     QString Text(const Key& key, const Make& make) {
         if (!trial_.On()) return make();
         key(key_);
+        // A value as the row before has it (a column of sizes, flags, a name) is found
+        // without a look-up.
+        if (key_ == lastKey_ && !lastKey_.empty()) {
+            trial_.Count(true);
+            return last_;
+        }
         if (const auto it = seen_.find(std::string_view(key_)); it != seen_.end()) {
             trial_.Count(true);
-            return it->second;
+            lastKey_ = key_;
+            last_ = it->second;
+            return last_;
         }
         QString text = make();
-        if (!trial_.Count(false))
+        if (!trial_.Count(false)) {
             seen_.clear();
-        else if (static_cast<qsizetype>(seen_.size()) < kMostSharedTexts)
-            seen_.emplace(key_, text);
+            lastKey_.clear();
+            last_ = QString();
+        } else {
+            if (static_cast<qsizetype>(seen_.size()) < kMostSharedTexts) seen_.emplace(key_, text);
+            lastKey_ = key_;
+            last_ = text;
+        }
         return text;
     }
 
@@ -84,6 +97,8 @@ private:
     };
     RepeatTrial trial_;
     std::string key_;  // kept to reuse its room
+    std::string lastKey_;
+    QString last_;  // the text of lastKey_
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> seen_;
 };
 

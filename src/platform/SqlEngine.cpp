@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <string_view>
 
 #include "platform/SafeFiles.h"
 #include "platform/SqlText.h"
@@ -18,8 +19,36 @@ namespace bw::sql {
 
 namespace {
 
+// The declared type read with the rules below, on a name of ASCII letters (every type a
+// table of the program declares) without making a string of it: a query reads the types of
+// all its columns.
+bool asciiContains(std::string_view upper, const char* part) {
+    return upper.find(part) != std::string_view::npos;
+}
+
+FieldType typeOfAsciiDecl(std::string_view d) {
+    auto has = [&](const char* part) { return asciiContains(d, part); };
+    if (has("BOOL") || d == "BIT" || has("YESNO")) return FieldType::Boolean;
+    if (has("DATE") || has("TIME")) return FieldType::Date;
+    if (has("INT") || d == "LONG" || d == "COUNTER") return FieldType::Integer;
+    if (has("CHAR") || has("TEXT") || has("CLOB") || has("MEMO")) return FieldType::Text;
+    if (has("REAL") || has("FLOA") || has("DOUB") || has("NUM") || has("DEC") || has("SINGLE") ||
+        has("CURRENCY"))
+        return FieldType::Double;
+    if (has("BLOB")) return FieldType::Blob;
+    return FieldType::Unknown;
+}
+
 FieldType typeOfDecl(const char* decl) {
     if (!decl) return FieldType::Unknown;
+    char upper[64];
+    std::size_t n = 0;
+    for (const char* p = decl; n < sizeof upper; ++p, ++n) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == 0) return typeOfAsciiDecl(std::string_view(upper, n));
+        if (c >= 0x80) break;  // letters beyond ASCII have upper cases of their own
+        upper[n] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
     const QString d = QString::fromUtf8(decl).toUpper();
     if (d.contains(QLatin1String("BOOL")) || d == QLatin1String("BIT") ||
         d.contains(QLatin1String("YESNO")))
@@ -628,6 +657,9 @@ int Connection::LastSystemError() const {
 void Connection::SetBusyTimeout(int milliseconds) {
     busyTimeout_ = milliseconds;
     if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+void Connection::ReleaseCachedPages() {
+    if (db_) sqlite3_db_release_memory(db_);
 }
 void Connection::SetTicker(std::function<void()> tick) {
     tick_ = std::move(tick);

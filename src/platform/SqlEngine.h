@@ -183,6 +183,9 @@ public:
     void SetTicker(std::function<void()> tick);
     QString Path() const { return path_; }
     sqlite3* Handle() const { return db_; }
+    // Gives back the memory of the file's pages this handle keeps, after a walk over the
+    // whole file that nothing reads again soon; its schema and kept statements stay.
+    void ReleaseCachedPages();
 
     // Further handles to the file, read-only, for reading on other threads (QueryAhead):
     // opened on first use and kept with their page caches while the connection lives, each

@@ -1,6 +1,8 @@
 #include "records/Defaults.h"
 
 #include <QHash>
+#include <utility>
+#include <vector>
 
 #include "common/Database.h"
 #include "common/Indicator.h"
@@ -71,17 +73,23 @@ double FormatPageNumber(const QString& format) {
 }
 
 void LoadDefaultData(const QString& format) {
-    Recordset rs;
-    OpenRecordset(rs, QStringLiteral("SELECT ID, Con FROM 默认 WHERE Fmt=?"), {format});
-    ShowProgress(QStringLiteral("正在读于默认数据..."), rs.RecordCount() + 1, 0);
+    // The rows are read in one walk (none of them when the walk fails), and then given to the
+    // boxes.
+    std::vector<std::pair<double, QString>> values;
+    if (!ForEachRecord(QStringLiteral("SELECT ID, Con FROM 默认 WHERE Fmt=?"), {format},
+                       [&](const RowView& r) {
+                           values.push_back({r.Value(0).toDouble() + 0.0, r.Value(1).toString()});
+                           return true;
+                       }))
+        values.clear();
+    ShowProgress(QStringLiteral("正在读于默认数据..."), int(values.size()) + 1, 0);
     const QHash<double, int> rows = rowsOfRecordIds();
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const auto row = rows.constFind(rs.Value(0).toDouble() + 0.0);
+    for (const auto& [id, value] : values) {
+        const auto row = rows.constFind(id);
         if (row != rows.constEnd())
-            if (BoxControl* box = BoxOfRow(*row)) SetBoxValue(box, rs.Value(1).toString());
+            if (BoxControl* box = BoxOfRow(*row)) SetBoxValue(box, value);
         UpdateProgress(1, QStringLiteral("pages"));
     }
-    CloseRecordset(rs);
     // Running numbers, list items and random codes are fresh over any remembered ones.
     AutoNumberBoxes();
     AutoFillPsdBoxes();

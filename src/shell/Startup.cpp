@@ -62,9 +62,10 @@ void UpgradeFmtSchema() {
     // may lack the later link columns. They are added together, holding the file from the
     // start, so that another program reading it costs one wait, not one per column.
     const QString fmt = QStringLiteral("Fmt");
+    const QStringList present = FieldNames(fmt);
     QStringList missing;
     for (const char* column : {"SumID", "SumID1", "RCtl1"})
-        if (!FieldExists(fmt, QLatin1String(column))) missing << QLatin1String(column);
+        if (!present.contains(QLatin1String(column))) missing << QLatin1String(column);
     if (!missing.isEmpty()) {
         Transaction t(Transaction::Hold::WholeFile);
         if (t.Active()) {

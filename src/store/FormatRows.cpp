@@ -83,8 +83,10 @@ void LoadWholeFormatRow(QString& name) {
     MainForm& mf = MF();
     CurrencySign = QStringLiteral("￥");
     if (name.isEmpty()) name = mf.CurrentFormat();
+    // The first such row (a second one goes at the next save): the search ends there rather
+    // than reading every box of the format.
     Recordset rs;
-    OpenRecordset(rs, QStringLiteral("SELECT * FROM Fmt WHERE Fmt=? AND LBL=?"),
+    OpenRecordset(rs, QStringLiteral("SELECT * FROM Fmt WHERE Fmt=? AND LBL=? ORDER BY ID LIMIT 1"),
                   {name, kWholeFormatLabel});
     if (rs.RecordCount() < 1) return;
     mf.Wid->setText(rs.Text(QStringLiteral("W")));
@@ -122,12 +124,13 @@ bool SaveWholeFormatRow(const QString& w, const QString& h, const QString& x, co
 
 QString LoadAppOptionsRow() {
     MainForm& mf = MF();
-    const QString name =
-        ValueWhere(QStringLiteral("Fmt"), QStringLiteral("Fmt=''"), QStringLiteral("LBL"))
-            .toString();
-    const QString options =
-        ValueWhere(QStringLiteral("Fmt"), QStringLiteral("Fmt=''"), QStringLiteral("fName"))
-            .toString();
+    QString name, options;
+    Recordset rs;
+    if (OpenRecordset(rs, QStringLiteral("SELECT LBL, fName FROM Fmt WHERE Fmt=''")) &&
+        rs.RecordCount() > 0) {
+        name = rs.Value(0).toString();
+        options = rs.Value(1).toString();
+    }
     if (!options.isEmpty()) {
         const QStringList p = options.split(QStringLiteral("§☆§"));
         for (int i = 0; i < 3 && i < p.size(); ++i) mf.SetO2Value(i, CInt(Val(p[i])));

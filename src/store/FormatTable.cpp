@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringList>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "common/Database.h"
 #include "common/GridFunctions.h"
@@ -42,32 +44,64 @@ namespace {
 
 // The grid shows numbers with two decimals; a format's numbers are kept whole in it, so that
 // a save writes back what was read (a place dragged to a thousandth of a millimetre, a size
-// of any precision).
-void keepAllDecimals(Grid& grid, const QString& name) {
-    static const int columns[] = {col::X,    col::Y,     col::W,      col::H,
-                                  col::S,    col::L,     col::fSize,  col::Cash,
-                                  col::RCtl, col::SumID, col::SumID1, col::RCtl1};
-    QHash<qint64, int> rowOfId;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-        rowOfId.insert(CLng64(Val(grid.TextRef(r, col::ID))), r);
-    Recordset rs;
-    OpenRecordset(rs,
-                  QStringLiteral("SELECT ID, X, Y, W, H, S, L, fSize, Cash, RCtl, SumID, SumID1, "
-                                 "RCtl1 FROM Fmt WHERE Fmt=? AND LBL<>?"),
-                  {name, kWholeFormatLabel});
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const auto it = rowOfId.constFind(rs.Value(QStringLiteral("ID")).toLongLong());
-        if (it == rowOfId.constEnd()) continue;
-        for (int i = 0; i < int(std::size(columns)); ++i) {
-            const QVariant v = rs.Value(i + 1);
-            if (v.typeId() != QMetaType::Double) continue;
-            const QString whole = NumText(v.toDouble());
-            if (grid.TextRef(it.value(), columns[i]) != whole)
-                grid.SetTextMatrix(it.value(), columns[i], whole);
+// of any precision). The whole texts are taken from the records as the grid fills, and put
+// in once it is filled, its widths fitted to the texts it shows.
+class WholeNumbers {
+    static constexpr int kStoredInteger = 1, kStoredReal = 2;  // as sql::StoredValue::type
+
+public:
+    // Notes the whole texts of the row's numbers.
+    void Take(int row, const sql::BatchRow& record) {
+        static const int columns[] = {col::X,    col::Y,     col::W,      col::H,
+                                      col::S,    col::L,     col::fSize,  col::Cash,
+                                      col::RCtl, col::SumID, col::SumID1, col::RCtl1};
+        if (fields_.empty())
+            for (int c : columns)
+                fields_.push_back({c, record.ColumnIndex(BoxGridFields()[c]), false, 0, {}});
+        for (Field& f : fields_) {
+            if (f.index < 0) continue;
+            // The numbers the record gives as doubles: a real (but in a Boolean column), and
+            // an integer in a column declared as a double.
+            const sql::StoredValue v = record.Stored(f.index);
+            const sql::FieldType type = record.Type(f.index);
+            double d = 0;
+            if (v.type == kStoredInteger && type == sql::FieldType::Double)
+                d = static_cast<double>(v.integer);
+            else if (v.type == kStoredReal && type != sql::FieldType::Boolean)
+                d = v.real;
+            else
+                continue;
+            // Columns repeat their values from box to box (sizes, links of 0).
+            if (!f.seen || std::memcmp(&d, &f.lastValue, sizeof d) != 0) {
+                f.seen = true;
+                f.lastValue = d;
+                f.last = NumText(d);
+            }
+            texts_.push_back({row, f.column, f.last});
         }
     }
-    CloseRecordset(rs);
-}
+    // Puts them into the grid, each over the two-decimal text.
+    void Put(Grid& grid) const {
+        for (const Text& t : texts_)
+            if (t.row < grid.Rows()) grid.SetTextMatrix(t.row, t.column, t.text);
+    }
+
+private:
+    struct Field {
+        int column;
+        int index;
+        bool seen = false;
+        double lastValue = 0;
+        QString last;
+    };
+    struct Text {
+        int row;
+        int column;
+        QString text;
+    };
+    std::vector<Field> fields_;
+    std::vector<Text> texts_;
+};
 
 }  // namespace
 
@@ -75,13 +109,15 @@ void LoadBoxesIntoGrid(Grid& grid, QString& name) {
     if (name.isEmpty()) name = MF().CurrentFormat();
     SetupGrid(grid, BoxGridFields(), BoxGridCaptions());
     grid.SetTag(QStringLiteral("Fmt"));
+    WholeNumbers whole;
     FillGridFromSql(grid, QStringLiteral("Fmt=? AND LBL<>?"), QStringLiteral("Clas,ID"),
-                    {name, kWholeFormatLabel});
+                    {name, kWholeFormatLabel},
+                    [&](int row, const sql::BatchRow& record) { whole.Take(row, record); });
     // Sizes stay in the format's own units, whatever the screen: the canvas scales them
     // (MainForm::FontScale).
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
         grid.SetTextMatrix(r, col::Dir, SideName(CLng(Val(grid.TextMatrix(r, col::Dir)))));
-    keepAllDecimals(grid, name);
+    whole.Put(grid);
 }
 
 void BoxGridLinks::take(const Grid& g) {

@@ -237,6 +237,14 @@ TEST(DataFileCheck, EachDamageIsFoundKeptAsideAndToldOnce) {
             EXPECT_TRUE(answers.lastMessage().contains("“" + path + "”"));
             EXPECT_TRUE(answers.lastMessage().contains("“" + copy + "”"));
         }
+        if (c.state == DataFileState::Ready) {
+            // The file stays open to be read on, without the pages the check walked.
+            auto db = Db();
+            ASSERT_TRUE(db);
+            int used = 0, highest = 0;
+            sqlite3_db_status(db->Handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+            EXPECT_LT(used, 64 * 1024);
+        }
         if (c.state == DataFileState::Damaged) {
             EXPECT_EQ(test::ReadFile(path), damaged);
         } else {

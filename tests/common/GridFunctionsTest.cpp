@@ -167,7 +167,8 @@ TEST_F(GridFunctions, FillGridFromSqlShowsEveryRowsOwnValuesWhereValuesRepeat) {
 
 // A table of thousands of records is counted, read on a thread that makes its texts and
 // measured while it is read: the grid it gives is the one read in the calling thread (as
-// with a transaction open), texts and widths alike.
+// with a transaction open), texts and widths alike, and each record reaches the caller's
+// hook with the row it filled.
 TEST_F(GridFunctions, AThousandsTableReadOnAThreadFillsAsInTheCallingThread) {
     ASSERT_TRUE(ExecuteSql("DELETE FROM 账目"));
     const QVariantList amounts = {QVariant(), 0, 2.5, 12345.678, QString("x")};
@@ -185,12 +186,27 @@ TEST_F(GridFunctions, AThousandsTableReadOnAThreadFillsAsInTheCallingThread) {
             for (int c = 0; c < g.Cols(); ++c) out << g.TextRef(r, c);
         return out;
     };
-    FillGridFromSql(grid_, QString(), "ID");
+    std::vector<std::pair<int, qint64>> handed;
+    auto note = [&](int row, const sql::BatchRow& record) {
+        handed.push_back({row, record.Int64(record.ColumnIndex("ID"))});
+    };
+    auto handedInOrder = [&] {
+        if (handed.size() != 3600u) return false;
+        for (std::size_t i = 0; i < handed.size(); ++i)
+            if (handed[i].first != grid_.FixedRows() + int(i) ||
+                grid_.TextRef(handed[i].first, 0) != QString::number(handed[i].second))
+                return false;
+        return true;
+    };
+    FillGridFromSql(grid_, QString(), "ID", {}, note);
     ASSERT_EQ(grid_.Rows(), grid_.FixedRows() + 3600);
+    EXPECT_TRUE(handedInOrder());
     const QStringList onThread = shown(grid_);
     Transaction open;  // read on the program's connection, in this thread
-    FillGridFromSql(grid_, QString(), "ID");
+    handed.clear();
+    FillGridFromSql(grid_, QString(), "ID", {}, note);
     EXPECT_EQ(shown(grid_), onThread);
+    EXPECT_TRUE(handedInOrder());
 }
 
 TEST_F(GridFunctions, HeaderClicksSortAndToggleTheMarkAndRenumberTheRows) {

@@ -58,6 +58,12 @@ TEST(TextsByValue, AValueSeenBeforeGivesItsTextWithoutMakingItAgain) {
                                                  "2.00",
                                                  6)));
     EXPECT_EQ(made, 3);
+    // The same value twice running, then one that begins like it: each gives its own text.
+    EXPECT_EQ(text("12").constData(), first.constData());
+    EXPECT_EQ(text("12").constData(), first.constData());
+    EXPECT_EQ(text("1"), QStringLiteral("1.00"));
+    EXPECT_EQ(text("12"), QStringLiteral("12.00"));
+    EXPECT_EQ(made, 4);
 
     // Values that never repeat: after the trial their keys are no longer even written.
     for (int i = 0; i < 1500; ++i)

@@ -79,6 +79,36 @@ TEST_F(Sql, DateTextsReadAsTheDateParserReadsThem) {
 // Stored texts, well formed or not (a broken or cut sequence, a leading BOM, a NUL inside),
 // read as QString::fromUtf8 reads their bytes, by a result and by a walk alike, and one after
 // another: a broken text leaves nothing behind for the next.
+// A column's declared type decides how its values are shaped, read without regard to case,
+// also beyond ASCII (where a letter's upper case may be an ASCII one) and for a long name.
+TEST_F(Sql, DeclaredTypesAreReadWhateverTheirCase) {
+    const std::pair<QString, FieldType> types[] = {
+        {"yesno", FieldType::Boolean},
+        {"Bit", FieldType::Boolean},
+        {"bitmap", FieldType::Unknown},
+        {"datetime", FieldType::Date},
+        {"Long", FieldType::Integer},
+        {"counter", FieldType::Integer},
+        {"Point", FieldType::Integer},
+        {"varchar(20)", FieldType::Text},
+        {"Numeric(10,2)", FieldType::Double},
+        {"currency", FieldType::Double},
+        {"blob", FieldType::Blob},
+        {"\u0131nteger", FieldType::Integer},
+        {"\u017Fingle", FieldType::Double},
+        {QString(70, 'a') + "int", FieldType::Integer},
+        {"\u5E03\u5C14", FieldType::Unknown},
+    };
+    QStringList columns;
+    for (std::size_t i = 0; i < std::size(types); ++i)
+        columns << QString("c%1 %2").arg(i).arg(types[i].first);
+    ASSERT_TRUE(db->Exec("CREATE TABLE k(" + columns.join(',') + ")"));
+    const Recordset rs = db->Query("SELECT * FROM k");
+    ASSERT_EQ(rs.FieldCount(), int(std::size(types)));
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        EXPECT_EQ(rs.Field(i).type, types[i].second) << types[i].first.toStdString();
+}
+
 TEST_F(Sql, TextsReadAsTheirUtf8Bytes) {
     const QList<QByteArray> bytes = {"plain",
                                      "第12张的第3栏，金额15.00",

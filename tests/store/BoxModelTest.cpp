@@ -314,6 +314,17 @@ TEST_F(BoxModelTest, WholeFormatOptionsRoundTrip) {
     ApplyWholeFormatOptions("True|False|0|0|0|0|0|True|True|€");  // no "|" after item 9
     EXPECT_EQ(CurrencySign, "￥");
     CurrencySign = "￥";
+
+    // A format whose whole-format row comes after its boxes, with a second one after it (as
+    // an earlier program left them): the first is the one read.
+    QString late = "后行";
+    addBox(late, {.label = "甲"});
+    addBox(late, {.label = "乙"});
+    addFormat(late, {}, 150, 90);
+    addFormat(late, {}, 180, 60);
+    LoadWholeFormatRow(late);
+    EXPECT_EQ(mf.Wid->text(), "150");
+    EXPECT_EQ(mf.Hie->text(), "90");
 }
 
 namespace {
@@ -355,6 +366,8 @@ TEST_F(BoxModelTest, SizesStayInTheFormatsUnitsWhateverTheCanvas) {
     // zoomed or not.
     auto* a = static_cast<TextBox*>(GetBoxByIndex(1));
     EXPECT_EQ(grid().TextMatrix(BoxRow(a), col::fSize), "10.55");
+    EXPECT_EQ(grid().TextMatrix(BoxRow(a), col::X), "20.3333");
+    EXPECT_EQ(grid().TextMatrix(BoxRow(MF().LN[0]), col::W), "190.999");
     EXPECT_DOUBLE_EQ(MF().FontScale(), 9000.0 / 12000);
     EXPECT_DOUBLE_EQ(a->Font().pointSizeF(), 10.55 * 9000 / 12000);
     EXPECT_DOUBLE_EQ(MF().LN[0]->BorderWidth(), 1.5 * 9000 / 12000);
