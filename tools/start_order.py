@@ -54,12 +54,17 @@ def sections(names):
     for name in names:
         if not name.startswith("_Z") or "static_initialization" in name:
             continue
-        # A constructor's or destructor's two names share one body.
-        for variant in (name, name.replace("C1E", "C2E", 1), name.replace("C2E", "C1E", 1),
-                        name.replace("D1E", "D2E", 1), name.replace("D2E", "D1E", 1)):
-            if variant not in seen:
-                seen.add(variant)
-                out.append(".text." + variant)
+        # Callgrind marks a recursive call with a quote. A thunk (a virtual function called
+        # through a second base) has a section of its own or sits in the section of the
+        # function it adjusts for; a constructor's or destructor's two names share one body.
+        name = re.sub(r"'\d+$", "", name)
+        adjusted = re.sub(r"^_ZT(?:h|v\d+_)n?\d+_", "_Z", name)
+        for base in dict.fromkeys((name, adjusted)):
+            for variant in (base, base.replace("C1E", "C2E", 1), base.replace("C2E", "C1E", 1),
+                            base.replace("D1E", "D2E", 1), base.replace("D2E", "D1E", 1)):
+                if variant not in seen:
+                    seen.add(variant)
+                    out.append(".text." + variant)
     return out
 
 

@@ -71,6 +71,14 @@ void redrawPictureBoxes() {
     }
 }
 
+// The page whose button runs the command: 1 the batch data's, 2 the history's, else 0.
+int pageOfCommand(int index) {
+    if (index >= 20 && index <= 27) return 2;
+    for (int i : {1, 3, 4, 5, 10, 11, 12})
+        if (index == i) return 1;
+    return 0;
+}
+
 }  // namespace
 
 void MainWindow::buildMenus() {
@@ -180,6 +188,8 @@ void MainWindow::connectServices() {
 }
 
 void MainWindow::COM_Click(int index) {
+    // A command run from elsewhere (a menu) finds its page's buttons and texts as they are.
+    BuildPage(pageOfCommand(index));
     switch (index) {
         case 0:
         case 1:

@@ -105,6 +105,7 @@ void MainWindow::AutoFind_Timer() {
 void MainWindow::SST_Click(int) {
     for (int i = 0; i < SST->Tabs(); ++i) SST->Page(i)->setVisible(false);
     const int t = SST->Tab();
+    BuildPage(t);
     if (t == 1 || t == 2) {
         GridView* g = MSF[t];
         QWidget* page = Pic[t];

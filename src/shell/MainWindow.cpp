@@ -38,6 +38,7 @@
 #include "store/Canvas.h"
 #include "store/CanvasOptions.h"
 #include "store/CanvasSizing.h"
+#include "store/FormatBatch.h"
 #include "store/LayoutChanges.h"
 #include "store/MainForm.h"
 #include "store/PictureBox.h"
@@ -114,10 +115,8 @@ MainWindow::MainWindow() {
     ConnectCanvasHandlers();
     InstallCanvasDesigner();
     connect(SST, &TabStrip::TabClicked, this, &MainWindow::SST_Click);
-    GridEvents = new BatchGridEvents(MSF[1], MSF[2], MSF[3], this);
+    GridEvents = new BatchGridEvents(nullptr, nullptr, nullptr, this);
     connect(mf.HS, &QScrollBar::valueChanged, this, [] { HS_Change(); });
-    connect(KW1, &QLineEdit::returnPressed, this, [this] { COM_Click(3); });
-    connect(KWord, &QLineEdit::returnPressed, this, [this] { COM_Click(24); });
 
     dlg::SetDialogParent(this);
     connectServices();
@@ -159,9 +158,6 @@ void MainWindow::buildPages() {
     LBL->setObjectName(QStringLiteral("LBL"));
     SetTwHeight(LBL, 255);
     buildBillPage();
-    buildBatchPage();
-    buildHistoryPage();
-    buildLabelPage();
     // The hidden helpers stay where they are, on the state object itself.
     mf.TTP->hide();
     mf.TP->hide();
@@ -284,6 +280,20 @@ void MainWindow::buildBillPage() {
     mf.FMSF->hide();  // no format list is kept in it
 }
 
+QWidget* MainWindow::BuildPage(int i) {
+    if (i < 1 || i > 3) return nullptr;
+    if (!built_[static_cast<size_t>(i)]) {
+        built_[static_cast<size_t>(i)] = true;
+        if (i == 1) buildBatchPage();
+        if (i == 2) buildHistoryPage();
+        if (i == 3) {
+            buildLabelPage();
+            PlaceLabelPage();
+        }
+    }
+    return Pic[static_cast<size_t>(i)];
+}
+
 void MainWindow::buildBatchPage() {
     MainForm& mf = MF();
     QWidget* page = Pic[1];
@@ -312,9 +322,13 @@ void MainWindow::buildBatchPage() {
     SetTwGeometry(KW1, left + 900, 60, 1800, 330);
     QPushButton* find = addCommand(page, 3, QStringLiteral("查找"), QString());
     SetTwGeometry(find, left + 2730, 60, 800, 330);
+    connect(KW1, &QLineEdit::returnPressed, this, [this] { COM_Click(3); });
+    // Batch printing needs two records or more (SetupBatchRows keeps it so from here on).
+    COM[1]->setEnabled(BatchRecordCount(*mf.MSF[1]) >= 2);
     MSF[1] = new GridView(mf.MSF[1], page);
     MSF[1]->setObjectName(QStringLiteral("MSF1"));
     SetTwGeometry(MSF[1], -10, 450, 6000, 3000);
+    GridEvents->AddView(1, MSF[1]);
 }
 
 void MainWindow::buildHistoryPage() {
@@ -351,9 +365,11 @@ void MainWindow::buildHistoryPage() {
         SetTwGeometry(b, left, 60, 1000, 330);
         left += 1030;
     }
+    connect(KWord, &QLineEdit::returnPressed, this, [this] { COM_Click(24); });
     MSF[2] = new GridView(mf.MSF[2], page);
     MSF[2]->setObjectName(QStringLiteral("MSF2"));
     SetTwGeometry(MSF[2], -10, 450, 6000, 3000);
+    GridEvents->AddView(2, MSF[2]);
 }
 
 void MainWindow::buildLabelPage() {
@@ -434,8 +450,10 @@ void MainWindow::buildLabelPage() {
     MSF[3]->setObjectName(QStringLiteral("MSF3"));
     SetTwGeometry(MSF[3], 0, 3000, 6000, 1500);
     // The box property grid shows with its page, whatever the grid's own visibility says
-    // while a format loads.
+    // while a format loads (or said when the page was built).
     QObject::disconnect(mf.MSF[3], &Grid::VisibleChanged, MSF[3], nullptr);
+    MSF[3]->setHidden(false);
+    GridEvents->AddView(3, MSF[3]);
     // A double click on a box's row opens the box's property dialog.
     connect(MSF[3], &GridView::DblClick, this,
             [] { ShowPropertyDialog(BoxOfRow(MF().BoxGrid().Row())); });

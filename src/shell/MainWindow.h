@@ -39,15 +39,24 @@ public:
     ~MainWindow() override;
 
     // ---- Pages ------------------------------------------------------------------------
+    // The bill page is built with the window. The batch data, history and label-sheet pages
+    // are built when first shown or first asked for (BuildPage): until then their widgets
+    // below are null, in MF() too (the label page's HS1, VS1, LFrm, PTag, TNum, TagDir, CK,
+    // PPS, CB[14..15]), and their commands are missing from COM.
     TabStrip* SST;
     std::array<QWidget*, 4> Pic{};    // the pages: bill, batch data, history, label sheets
     QLabel* LBL;                      // the hint line under the tab strip
     std::array<QGroupBox*, 4> Frm{};  // [1] the option strip of page 0, [3] label settings
     QTreeWidget* TV;                  // the format tree, slid in from the frame's left edge
     std::array<GridView*, 4> MSF{};   // views of MF().MSF[1..3]
-    QLineEdit* KW1;                   // batch search text
-    QLineEdit* KWord;                 // history search text
+    QLineEdit* KW1 = nullptr;         // batch search text
+    QLineEdit* KWord = nullptr;       // history search text
     BatchGridEvents* GridEvents;      // the batch grid's editor, the history grid's sorting
+
+    // Builds page `i` (1 batch data, 2 history, 3 label sheets) unless it is built, placed
+    // for the window's size as it is; returns the page (null for another index).
+    QWidget* BuildPage(int i);
+    bool PageBuilt(int i) const { return i >= 0 && i < 4 && built_[static_cast<size_t>(i)]; }
 
     // Command buttons by index (also in MF().COM), each handled by COM_Click(index). The bill
     // page: 0 打印单据, 2 单据尺寸, 36 校准页. The batch page: 10 导入数据, 11 删除选中,
@@ -138,6 +147,7 @@ private:
     void applyFormGeometry();
     void SaveSoftSettings();
 
+    std::array<bool, 4> built_{true, false, false, false};
     double formLeft_ = 0, formTop_ = 0, formWidth_ = 0, formHeight_ = 0;
     QSize appliedDecoration_;  // the frame taken off the twips when last applied
     bool unloaded_ = false;

@@ -93,10 +93,17 @@ void PlaceMainFormPages() {
         SetTwWidth(p, TwWidth(pic0));
         SetTwHeight(p, TwHeight(pic0));
     }
+    PlaceLabelPage();
+}
+
+void PlaceLabelPage() {
+    MainWindow* mw = TheMainWindow();
+    if (!mw || !mw->PageBuilt(3)) return;
+    MainForm& mf = MF();
     // 11. - 15. The label-sheet page: the settings column at the right, the page bar across
     // the rest, the preview frame with its scroll bar below, and under them the box property
     // grid in the bottom third (the tab switch gives it its width).
-    SetTwLeft(mw->Frm[3], TwWidth(pic0) - 2535);
+    SetTwLeft(mw->Frm[3], TwWidth(mw->Pic[0]) - 2535);
     SetTwWidth(mf.HS1, TwLeft(mw->Frm[3]));
     const double boxGridTop = std::round(TwHeight(mw->Pic[3]) * 2 / 3);
     SetTwLeft(mw->MSF[3], 0);

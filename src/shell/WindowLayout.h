@@ -15,9 +15,12 @@ class MainWindow;
 void LayoutMainForm();
 
 // The rules of the layout below the window's own geometry: the tab strip, its pages, the canvas
-// frame with its scroll bars, the hint line and the label-sheet page. Run again when the window
-// system's frame becomes known after the window came up.
+// frame with its scroll bars, the hint line and the label-sheet page (once built). Run again
+// when the window system's frame becomes known after the window came up.
 void PlaceMainFormPages();
+
+// The label-sheet page's own rules, inside its page as placed: run when the page is built.
+void PlaceLabelPage();
 
 // The work area of the window's screen (the screen less the desktop's bars) in twips from
 // the screen's top-left corner.

@@ -190,6 +190,7 @@ TEST_F(Zooming, BoxesKeepTheirMillimetresAndEverythingTheUserEntered) {
 TEST_F(Zooming, TheLabelPreviewFollowsTheLabelAreaAndItsDirection) {
     MainWindow* w = start();
     ASSERT_NE(w, nullptr);
+    w->BuildPage(3);
     MF().TNum[3]->setText("100");
     MF().TNum[4]->setText("50");
     MF().TagDir->setChecked(false);

@@ -59,8 +59,9 @@ TEST_F(Commands, EveryDoorIsFilledOnceTheWindowIsBuilt) {
 }
 
 TEST_F(Commands, EveryCommandIsOfferedButTheHelpItemsAndTheLockDisablesTheLayout) {
-    // Every button of the four pages is there and enabled; the batch print waits for batch
-    // records.
+    // Every button of the four pages is there and enabled once its page is built (when first
+    // shown or its command first run); the batch print waits for batch records.
+    for (int page = 1; page < 4; ++page) w_->BuildPage(page);
     for (int i : {0, 1, 2, 3, 4, 5, 10, 11, 12, 20, 21, 22, 23, 24, 25, 26, 27, 36}) {
         ASSERT_TRUE(w_->COM.count(i)) << i;
         EXPECT_EQ(MF().COM[i], w_->COM[i]) << i;
@@ -114,6 +115,7 @@ TEST_F(Commands, ThePrintButtonPrintsTheBillShownAndRecordsIt) {
     EXPECT_TRUE(QFileInfo(file).size() > 0);
     EXPECT_EQ(history(), 1);
     EXPECT_TRUE(w_->COM[0]->isEnabled());
+    w_->BuildPage(1);
     EXPECT_FALSE(w_->COM[1]->isEnabled());  // no batch records
 }
 

@@ -127,6 +127,7 @@ TEST_F(PrinterChoice, ALabelSheetThePrintCannotTakeIsToldBeforeThePrinterIsAsked
     const test::Deadline deadline(25'000, "the label prints and the printer choice");
     MainWindow* w = start();
     ASSERT_NE(w, nullptr);
+    w->BuildPage(3);
     MainForm& mf = MF();
     bool asked = false;
     // Cancels the printer choice should it come up.

@@ -429,10 +429,14 @@ TEST_F(Startup, TheWindowFillsTheWorkAreaAndShowsOnePageAtATime) {
     EXPECT_EQ(TwTop(mf.PFrm) + mf.FrameHeight() + TwHeight(mf.PHS), pageH);
     EXPECT_EQ(mf.PG->Width(), mf.FrameWidth());
     EXPECT_EQ(TwLeft(w->TV), -TwWidth(w->TV));
+    // The pages the start does not show are built when first shown, each alone.
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(w->PageBuilt(i)) << i;
     for (int tab : {0, 2}) {
         w->SST->SetTab(tab);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(w->Pic[i]->isVisible(), i == tab) << tab << i;
     }
+    EXPECT_TRUE(w->PageBuilt(2));
+    EXPECT_FALSE(w->PageBuilt(1) || w->PageBuilt(3));
     EXPECT_EQ(TwTop(w->MSF[2]) + TwHeight(w->MSF[2]), pageH);
     // The canvas frame's ground is grey below the paper, yet the boxes on the canvas keep
     // the application's style: a style sheet above them makes every box several times dearer.

@@ -11,23 +11,33 @@
 namespace bw {
 
 BatchGridEvents::BatchGridEvents(GridView* batch, GridView* history, GridView* boxes, QWidget* form)
-    : QObject(form), batch_(batch), history_(history), form_(form) {
-    TM = new CellEditor(batch, batch->parentWidget());
-    TM->setObjectName(QStringLiteral("TM"));
-    TM->setFrame(false);
-    connect(batch, &GridView::Click, this, [this] { MSF_Click(1); });
-    connect(TM, &QLineEdit::textChanged, this, &BatchGridEvents::TM_Change);
-    for (GridView* view : {batch, history, boxes})
-        if (view) connect(&view->grid(), &Grid::Scroll, this, &BatchGridEvents::MSF_Scroll);
-    if (history)
-        connect(history, &GridView::MouseDown, this,
+    : QObject(form), form_(form) {
+    AddView(1, batch);
+    AddView(2, history);
+    AddView(3, boxes);
+}
+
+void BatchGridEvents::AddView(int index, GridView* view) {
+    if (!view || index < 1 || index > 3) return;
+    connect(&view->grid(), &Grid::Scroll, this, &BatchGridEvents::MSF_Scroll);
+    if (index == 1) {
+        batch_ = view;
+        TM = new CellEditor(view, view->parentWidget());
+        TM->setObjectName(QStringLiteral("TM"));
+        TM->setFrame(false);
+        connect(view, &GridView::Click, this, [this] { MSF_Click(1); });
+        connect(TM, &QLineEdit::textChanged, this, &BatchGridEvents::TM_Change);
+    } else if (index == 2) {
+        history_ = view;
+        connect(view, &GridView::MouseDown, this,
                 [this](int button, int shift, double x, double y) {
                     MSF_MouseDown(2, button, shift, x, y);
                 });
+    }
 }
 
 void BatchGridEvents::MSF_Click(int index) {
-    if (index != 1) return;
+    if (index != 1 || !batch_) return;
     Grid& g = batch_->grid();
     if (!g.HasDataRows() || g.ColWidth(g.Col()) <= kNarrowestUneditable) return;
     EditRow = g.Row();
@@ -45,11 +55,11 @@ void BatchGridEvents::MSF_Click(int index) {
 }
 
 void BatchGridEvents::TM_Change() {
-    batch_->grid().SetTextMatrix(EditRow, EditCol, TM->text());
+    if (batch_) batch_->grid().SetTextMatrix(EditRow, EditCol, TM->text());
 }
 
 void BatchGridEvents::MSF_Scroll() {
-    TM->hide();
+    if (TM) TM->hide();
 }
 
 void BatchGridEvents::MSF_MouseDown(int index, int /*button*/, int /*shift*/, double x, double y) {

@@ -24,11 +24,16 @@ inline constexpr int kNarrowestUneditable = 60;
 class BatchGridEvents : public QObject {
     Q_OBJECT
 public:
-    // Handles the views of the batch, history and box property grids; `form` gives the font
-    // the column widths are fitted in. The editor TM is made over the batch grid's page.
+    // Handles the views of the batch, history and box property grids (any of them null until
+    // given to AddView); `form` gives the font the column widths are fitted in.
     BatchGridEvents(GridView* batch, GridView* history, GridView* boxes, QWidget* form);
+    // Handles the view of grid `index` (1 batch: the editor TM is made over its page, 2
+    // history, 3 box properties), one made after these handlers when its page was built.
+    void AddView(int index, GridView* view);
 
-    QLineEdit* TM;  // the batch grid's in-cell editor (CellEditor), hidden until a cell is clicked
+    // The batch grid's in-cell editor (CellEditor), hidden until a cell is clicked; null
+    // until the batch grid's view is given.
+    QLineEdit* TM = nullptr;
 
     // A click in grid `index`: on the batch grid (1) with records, over a column wider than
     // 60 twips, the editor opens on the current cell.
@@ -42,8 +47,8 @@ public:
     void MSF_MouseDown(int index, int button, int shift, double x, double y);
 
 private:
-    GridView* batch_;
-    GridView* history_;
+    GridView* batch_ = nullptr;
+    GridView* history_ = nullptr;
     QWidget* form_;
 };
 
