@@ -43,6 +43,14 @@ QString asEditorGivesIt(QString t) {
     return t;
 }
 
+// A layout that keeps its shaped glyphs once laid out: without it a layout drops them at its
+// end, and every paint of the box (and of its lines under it) would shape the text anew.
+std::unique_ptr<QTextLayout> keptLayout() {
+    auto layout = std::make_unique<QTextLayout>();
+    layout->setCacheEnabled(true);
+    return layout;
+}
+
 }  // namespace
 
 // Draws each line of the editor's document as wide as the box draws it (lineFormat): a format
@@ -384,7 +392,7 @@ const QTextLayout& TextBox::laidOut(QRectF* extent) const {
     }
     QTextOption option(alignmentOf(alignment_));
     option.setWrapMode(QTextOption::NoWrap);
-    auto layout = std::make_unique<QTextLayout>();
+    auto layout = keptLayout();
     // Most boxes hold one short paragraph, one line on paper for certain and drawn as the
     // screen's font sets it: told from the screen's own layout of it, which is drawn.
     qreal bottom = 0;
@@ -405,7 +413,7 @@ const QTextLayout& TextBox::laidOut(QRectF* extent) const {
                 now.lines << line;
             }
         }
-        layout = std::make_unique<QTextLayout>();
+        layout = keptLayout();
         layout->setText(now.lines.join(QChar::LineSeparator));
         layout->setFont(font());
         layout->setTextOption(option);
