@@ -182,8 +182,17 @@ double PaperMeasure::FontSize() const {
         return QFontMetricsF(f, &paper()).horizontalAdvance(kFontSample);
     };
     size_ = KeptSampleSize(design_, kDpi, kDpi, kDpi, target, sampleWidthAt, [&] {
+        // The sample likely as wide per pixel of the font's size on paper as on the canvas,
+        // each device setting a font in whole pixels: a sample of full-width glyphs measures
+        // so to the pixel, and the search then measures only the two sizes it ends between.
+        const double canvasPixels = std::round(design_.pointSizeF() * 96 / 72);
+        std::function<double(double)> likelyWidthAt;
+        if (canvasPixels > 0)
+            likelyWidthAt = [perPixel = sample() / canvasPixels](double points) {
+                return perPixel * std::round(points * kDpi / 72);
+            };
         return FitSampleSizeQuickly(target, sampleWidthAt, leastPerPoint(), mostPerPoint(),
-                                    kRounding * kFontSample.size(), kStray);
+                                    kRounding * kFontSample.size(), kStray, likelyWidthAt);
     });
     Remember(design_, ratio_, -1, size_);
     return size_;
