@@ -322,16 +322,36 @@ double TextBox::screenScale() const {
 }
 
 double TextBox::screenWidth(const QString& paragraph) const {
-    if (paragraph != screenMeasured_ || screenMeasured_.isNull()) {
+    if (!screenWidthKept(paragraph)) {
         // As the box's layout sets it (oneLineAsSet), so that both tell the same.
         QTextLayout layout(paragraph, font());
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        screenMeasured_ = paragraph;
-        screenMeasuredWidth_ = line.isValid() ? line.horizontalAdvance() : 0;
+        keepScreenWidth(paragraph, line.isValid() ? line.horizontalAdvance() : 0);
     }
-    return screenMeasuredWidth_;
+    return screenMeasured_.width;
+}
+
+void TextBox::keepScreenWidth(const QString& paragraph, double width) const {
+    screenMeasured_ = {paragraph, font(), logicalDpiX(), width};
+}
+
+bool TextBox::screenWidthKept(const QString& paragraph) const {
+    const ScreenMeasured& m = screenMeasured_;
+    return !m.text.isNull() && m.text == paragraph && m.dpi == logicalDpiX() && m.font == font() &&
+           m.font.resolveMask() == font().resolveMask();
+}
+
+double TextBox::naturalWidth(const QString& line) const {
+    // A line of nothing a layout sets apart (spaces it leaves out at a line's end, tabs it
+    // sets in columns, controls) measures in a layout's line as on its own.
+    const bool plainRun = std::none_of(line.cbegin(), line.cend(), [](QChar c) {
+        return c.isSpace() || c.category() == QChar::Other_Control ||
+               c.category() == QChar::Other_Format;
+    });
+    if (plainRun && screenWidthKept(line)) return screenMeasured_.width;
+    return QFontMetricsF(font()).horizontalAdvance(line);
 }
 
 bool TextBox::ruled(const QString& paragraph) const {
@@ -343,7 +363,7 @@ bool TextBox::ruled(const QString& paragraph) const {
 double TextBox::lineScale(const QString& line, bool ruled) const {
     const double room = contentsRect().width() - 2 * kMargin - kFitSlack;
     const PaperMeasure& measure = paper();
-    const double natural = QFontMetricsF(font()).horizontalAdvance(line);
+    const double natural = naturalWidth(line);
     if (!(natural > 0)) return 1;
     if (!ruled) return natural <= room ? 1 : room / natural;
     // The line as wide a share of the box as on paper; one the paper keeps inside the box
@@ -454,9 +474,8 @@ bool TextBox::oneLineAsSet(QTextLayout& layout, const QTextOption& option, const
     line.setLineWidth(std::max<qreal>(area.width(), 0));
     line.setPosition(area.topLeft());
     const double room = contentsRect().width() - 2 * kMargin - kFitSlack;
-    screenMeasured_ = plain_;
-    screenMeasuredWidth_ = line.horizontalAdvance();
-    const bool asSet = screenMeasuredWidth_ <= room && !ruled(plain_);
+    keepScreenWidth(plain_, line.horizontalAdvance());
+    const bool asSet = screenMeasured_.width <= room && !ruled(plain_);
     *bottom = area.top() + line.height();
     layout.endLayout();
     return asSet;

@@ -295,6 +295,24 @@ TEST(TextBoxLines, TheEditorShowsTheBoxsLinesThroughEditsUndoAndResizing) {
     EXPECT_GT(box->ShownLines().size(), 2);
     EXPECT_EQ(editorLines(*box), box->ShownLines());
 
+    // Two paragraphs alike, each one line in a small font: in a larger one the box breaks
+    // them as a box made in that font does, taking nothing it measured in the former font.
+    const QString twice = QStringLiteral("上海申通物流有限公司\r\n上海申通物流有限公司");
+    auto* small = new TextBox(&canvas);
+    f.setPointSize(6);
+    small->SetFont(f);
+    small->setGeometry(0, 0, 120, 60);
+    small->SetText(twice);
+    ASSERT_EQ(small->ShownLines().size(), 2);
+    f.setPointSize(14);
+    small->SetFont(f);
+    auto* large = new TextBox(&canvas);
+    large->SetFont(f);
+    large->setGeometry(0, 0, 120, 60);
+    large->SetText(twice);
+    EXPECT_GT(large->ShownLines().size(), 2);
+    EXPECT_EQ(small->ShownLines(), large->ShownLines());
+
     // A copy of everything has the text's own line breaks only.
     editor->selectAll();
     EXPECT_EQ(box->SelectedText(), QString(text).replace("\r\n", "\n"));
