@@ -51,6 +51,26 @@ std::unique_ptr<QTextLayout> keptLayout() {
     return layout;
 }
 
+// The frame qDrawShadeRect draws for a sunken box one pixel wide (a dark outline one pixel in
+// from the bottom and right, a light one inside it at the top and left and outside it at the
+// bottom and right), in rectangles filled: the same pixels, without a pen stroking each line;
+// for a frame of five pixels or more each way.
+void drawSunkenFrame(QPainter& p, const QRect& r, const QPalette& palette) {
+    const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
+    const QColor dark = palette.dark().color(), light = palette.light().color();
+    const auto fill = [&p](int left, int top, int right, int bottom, const QColor& c) {
+        p.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), c);
+    };
+    fill(x1, y1, x2 - 1, y1, dark);
+    fill(x1, y2 - 1, x2 - 1, y2 - 1, dark);
+    fill(x1, y1 + 1, x1, y2 - 2, dark);
+    fill(x2 - 1, y1 + 1, x2 - 1, y2 - 2, dark);
+    fill(x1 + 1, y1 + 1, x2 - 2, y1 + 1, light);
+    fill(x1 + 1, y1 + 2, x1 + 1, y2 - 2, light);
+    fill(x1, y2, x2, y2, light);
+    fill(x2, y1, x2, y2 - 1, light);
+}
+
 }  // namespace
 
 // Draws each line of the editor's document as wide as the box draws it (lineFormat): a format
@@ -672,9 +692,15 @@ void TextBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), backColor_);
     // The frame a sunken box frame draws, without the style option it would fill for it.
-    if (frameShape() == QFrame::Box)
-        qDrawShadeRect(&p, frameRect(), palette(), frameShadow() == QFrame::Sunken, lineWidth(),
-                       midLineWidth());
+    if (frameShape() == QFrame::Box) {
+        const QRect frame = frameRect();
+        if (frameShadow() == QFrame::Sunken && lineWidth() == 1 && midLineWidth() == 0 &&
+            frame.width() >= 5 && frame.height() >= 5 && devicePixelRatio() == 1)
+            drawSunkenFrame(p, frame, palette());
+        else
+            qDrawShadeRect(&p, frame, palette(), frameShadow() == QFrame::Sunken, lineWidth(),
+                           midLineWidth());
+    }
     keep();
     if (plain_.isEmpty()) {
         noteSpill(QRect());

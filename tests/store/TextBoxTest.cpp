@@ -49,6 +49,10 @@ TEST(TextBoxLook, TheBoxPaintsItsTextAsItsEditorWill) {
         {"wrapped, centred", longText, 2, 1, 12, 150, 80, Qt::white, Qt::black},
         {"cut at the bottom", longText, 0, 1, 12, 90, 24, Qt::white, Qt::black},
         {"empty", "", 0, 1, 9, 80, 22, Qt::white, Qt::black},
+        {"a frame as small as its lines", "", 0, 1, 9, 5, 5, Qt::white, Qt::black},
+        {"a frame smaller than its lines", "", 0, 1, 9, 4, 4, Qt::white, Qt::black},
+        {"a frame lower than its lines", "", 0, 1, 9, 30, 3, Qt::white, Qt::black},
+        {"tall and narrow", "1", 0, 1, 9, 6, 40, QColor(255, 255, 192), Qt::black},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
