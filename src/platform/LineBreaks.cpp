@@ -256,7 +256,7 @@ double FitSampleSize(double target, const std::function<double(double)>& sampleW
 
 double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
                             double leastPerPoint, double mostPerPoint, double rounding,
-                            double stray) {
+                            double stray, const std::function<double(double)>& likelyWidthAt) {
     double anchorSize = 0, anchorWidth = 0;  // the last size measured
     // The largest size measured narrower than the target and the smallest measured wider: the
     // sample grows with the size, so every size below the one (above the other) is too.
@@ -269,11 +269,22 @@ double FitSampleSizeQuickly(double target, const std::function<double(double)>& 
         if (side > 0) wider = std::min(wider, size);
         return side;
     };
-    // First the size the search would end on were the sample as wide per point as the middle
-    // of its bounds: near the end of the search, where sizes must be measured.
+    // First where the search would end were the sample as wide as it likely is: near the end
+    // of the search, where sizes must be measured. A likely width is taken to tell the end
+    // to the step: the two sizes the search ends between are measured.
     const double middle = (leastPerPoint + mostPerPoint) / 2;
-    if (middle > 0 && std::isfinite(middle))
+    if (likelyWidthAt) {
+        double before = 0, last = 0;
+        SearchSize([&](double size) {
+            before = last;
+            last = size;
+            return SideOf(likelyWidthAt(size), target);
+        });
+        if (before > 0) measure(before);
+        measure(last);
+    } else if (middle > 0 && std::isfinite(middle)) {
         measure(SearchSize([&](double size) { return SideOf(middle * size, target); }));
+    }
     return SearchSize([&](double size) {
         if (size <= narrower) return -1;
         if (size >= wider) return 1;

@@ -44,12 +44,16 @@ double FitSampleSize(double target, const std::function<double(double)>& sampleW
 // more `rounding` (what whole pixels of glyph advances take or add); once a size has been
 // measured, the width there scaled to another size is the bound, within `stray` of it and
 // the rounding at each of the two sizes; and a size below one measured narrower than the
-// target (above one measured wider) is so too, the sample growing with the size. The first
-// size measured is where the search would end were the sample as wide per point as the
-// middle of its bounds.
+// target (above one measured wider) is so too, the sample growing with the size. First
+// measured are the two sizes the search would end between were the sample as wide as
+// `likelyWidthAt` gives it; where that tells the end to the step, no other size is measured
+// but one the search passes between those two. Without it, the first size measured is where
+// the search would end were the sample as wide per point as the middle of its bounds. The
+// size found is the same whatever the guess.
 double FitSampleSizeQuickly(double target, const std::function<double(double)>& sampleWidthAt,
                             double leastPerPoint, double mostPerPoint, double rounding,
-                            double stray);
+                            double stray,
+                            const std::function<double(double)>& likelyWidthAt = nullptr);
 
 // Whether the search may have ended on `size` for `target`: a size the printer takes (finite,
 // above zero in single precision, no larger than the search climbs), at which the sample,

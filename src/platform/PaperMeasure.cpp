@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/LineBreaks.h"
@@ -41,49 +42,6 @@ double canvasSampleWidth(const QFont& font) {
     return KeptSampleWidth(
         font, 96, [&] { return QFontMetrics(font, &canvas()).horizontalAdvance(kFontSample); });
 }
-
-// The widths of texts on paper in a font at its size, kept: the boxes of a bill share their
-// fonts, and their texts share characters and pairs of characters, which the line rule
-// measures again and again. A text is measured whole (shaped, as the line rule measures); a
-// character as the printer places it, on its own.
-class PaperWidths {
-public:
-    explicit PaperWidths(const QFont& font) : metrics_(font, &paper()), kept_(keptFor(font)) {}
-    double operator()(const QString& text) const {
-        if (text.size() > kMaxKeptText) return metrics_.horizontalAdvance(text);
-        return kept(kept_.texts, text, [&] { return metrics_.horizontalAdvance(text); });
-    }
-    double Character(const QString& c) const {
-        if (c.size() != 1) return (*this)(c);
-        return kept(kept_.characters, c[0].unicode(),
-                    [&] { return metrics_.horizontalAdvance(c[0]); });
-    }
-
-private:
-    static constexpr qsizetype kMaxKeptText = 64;
-    static constexpr qsizetype kMaxKept = 20000;
-    struct Kept {
-        QHash<QString, double> texts;
-        QHash<char16_t, double> characters;
-    };
-    template <class Key, class Measure>
-    static double kept(QHash<Key, double>& widths, const Key& key, const Measure& measure) {
-        const auto found = widths.constFind(key);
-        if (found != widths.cend()) return *found;
-        const double width = measure();
-        if (widths.size() >= kMaxKept) widths.clear();
-        widths.insert(key, width);
-        return width;
-    }
-    static Kept& keptFor(const QFont& font) {
-        static QHash<QString, Kept> fonts;
-        const QString key = font.key();
-        if (!fonts.contains(key) && fonts.size() >= 64) fonts.clear();
-        return fonts[key];
-    }
-    QFontMetricsF metrics_;
-    Kept& kept_;
-};
 
 // What the boxes measured last found for their fonts and paper: most boxes of a bill share
 // one font, and ask for the same sample width and size one after the other.
@@ -123,6 +81,57 @@ constexpr double kSearchStep = 0.1;
 
 }  // namespace
 
+// The widths of texts on paper in a font at its size, kept: the boxes of a bill share their
+// fonts, and their texts share characters and pairs of characters, which the line rule
+// measures again and again. A text is measured whole (shaped, as the line rule measures); a
+// character as the printer places it, on its own.
+class PaperMeasure::Widths {
+public:
+    explicit Widths(const QFont& font) : metrics_(font, &paper()), kept_(keptFor(font)) {}
+    double operator()(const QString& text) const {
+        if (text.size() > kMaxKeptText) return metrics_.horizontalAdvance(text);
+        return kept(kept_->texts, text, [&] { return metrics_.horizontalAdvance(text); });
+    }
+    double Character(const QString& c) const {
+        if (c.size() != 1) return (*this)(c);
+        return kept(kept_->characters, c[0].unicode(),
+                    [&] { return metrics_.horizontalAdvance(c[0]); });
+    }
+
+private:
+    static constexpr qsizetype kMaxKeptText = 64;
+    static constexpr qsizetype kMaxKept = 20000;
+    struct Kept {
+        QHash<QString, double> texts;
+        QHash<char16_t, double> characters;
+    };
+    template <class Key, class Measure>
+    static double kept(QHash<Key, double>& widths, const Key& key, const Measure& measure) {
+        const auto found = widths.constFind(key);
+        if (found != widths.cend()) return *found;
+        const double width = measure();
+        if (widths.size() >= kMaxKept) widths.clear();
+        widths.insert(key, width);
+        return width;
+    }
+    // Shared with every measure of the font, and held by each for as long as it lives.
+    static std::shared_ptr<Kept> keptFor(const QFont& font) {
+        static QHash<QString, std::shared_ptr<Kept>> fonts;
+        const QString key = font.key();
+        std::shared_ptr<Kept>& kept = fonts[key];
+        if (!kept) {
+            if (fonts.size() > 64) {
+                fonts.clear();
+                return fonts[key] = std::make_shared<Kept>();
+            }
+            kept = std::make_shared<Kept>();
+        }
+        return kept;
+    }
+    QFontMetricsF metrics_;
+    std::shared_ptr<Kept> kept_;
+};
+
 void PaperMeasure::SetFont(const QFont& design, double paperRatio) {
     if (!(paperRatio > 0) || !std::isfinite(paperRatio)) paperRatio = 0;
     if (set_ && paperRatio == ratio_ && design == design_ &&
@@ -132,6 +141,7 @@ void PaperMeasure::SetFont(const QFont& design, double paperRatio) {
     design_ = design;
     ratio_ = paperRatio;
     sample_ = -1;
+    widths_.reset();
     // Without a paper to fit to, the design size is the printer's: nothing to search.
     const double points = design.pointSizeF();
     size_ = ratio_ > 0 && points > 0 ? -1 : std::max(points, 0.0);
@@ -182,8 +192,17 @@ double PaperMeasure::FontSize() const {
         return QFontMetricsF(f, &paper()).horizontalAdvance(kFontSample);
     };
     size_ = KeptSampleSize(design_, kDpi, kDpi, kDpi, target, sampleWidthAt, [&] {
+        // The sample likely as wide per pixel of the font's size on paper as on the canvas,
+        // each device setting a font in whole pixels: a sample of full-width glyphs measures
+        // so to the pixel, and the search then measures only the two sizes it ends between.
+        const double canvasPixels = std::round(design_.pointSizeF() * 96 / 72);
+        std::function<double(double)> likelyWidthAt;
+        if (canvasPixels > 0)
+            likelyWidthAt = [perPixel = sample() / canvasPixels](double points) {
+                return perPixel * std::round(points * kDpi / 72);
+            };
         return FitSampleSizeQuickly(target, sampleWidthAt, leastPerPoint(), mostPerPoint(),
-                                    kRounding * kFontSample.size(), kStray);
+                                    kRounding * kFontSample.size(), kStray, likelyWidthAt);
     });
     Remember(design_, ratio_, -1, size_);
     return size_;
@@ -216,16 +235,20 @@ bool PaperMeasure::oneLineBelow(double outline, double characters, double width)
     return most < width - 1;
 }
 
+const PaperMeasure::Widths& PaperMeasure::widths() const {
+    if (!widths_) widths_ = std::make_shared<const Widths>(at(FontSize()));
+    return *widths_;
+}
+
 QStringList PaperMeasure::Lines(const QString& paragraph, double width) const {
     if (paragraph.isEmpty()) return {QString()};
-    const PaperWidths widths(at(FontSize()));
-    QStringList lines = BreakIntoLines(paragraph, width, 0, std::cref(widths));
+    QStringList lines = BreakIntoLines(paragraph, width, 0, std::cref(widths()));
     if (lines.isEmpty()) lines << QString();
     return lines;
 }
 
 double PaperMeasure::LineWidth(const QString& line) const {
-    const PaperWidths widths(at(FontSize()));
+    const Widths& widths = this->widths();
     double width = 0;
     for (const QString& c : SplitCharacters(line)) width += widths.Character(c);
     return width;

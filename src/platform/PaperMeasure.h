@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace bw {
 
@@ -51,6 +52,9 @@ public:
     static constexpr double kHinting = 1;
 
 private:
+    // The widths of texts on paper at FontSize(), kept for the font and paper as they are.
+    class Widths;
+    const Widths& widths() const;
     // The font at `points`.
     QFont at(double points) const;
     // Whether a paragraph of `characters` whose outline at the design size on a canvas of 96
@@ -70,6 +74,7 @@ private:
     double ratio_ = 0;
     mutable double size_ = -1;
     mutable double sample_ = -1;
+    mutable std::shared_ptr<const Widths> widths_;
 };
 
 }  // namespace bw

@@ -43,6 +43,34 @@ QString asEditorGivesIt(QString t) {
     return t;
 }
 
+// A layout that keeps its shaped glyphs once laid out: without it a layout drops them at its
+// end, and every paint of the box (and of its lines under it) would shape the text anew.
+std::unique_ptr<QTextLayout> keptLayout() {
+    auto layout = std::make_unique<QTextLayout>();
+    layout->setCacheEnabled(true);
+    return layout;
+}
+
+// The frame qDrawShadeRect draws for a sunken box one pixel wide (a dark outline one pixel in
+// from the bottom and right, a light one inside it at the top and left and outside it at the
+// bottom and right), in rectangles filled: the same pixels, without a pen stroking each line;
+// for a frame of five pixels or more each way.
+void drawSunkenFrame(QPainter& p, const QRect& r, const QPalette& palette) {
+    const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
+    const QColor dark = palette.dark().color(), light = palette.light().color();
+    const auto fill = [&p](int left, int top, int right, int bottom, const QColor& c) {
+        p.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), c);
+    };
+    fill(x1, y1, x2 - 1, y1, dark);
+    fill(x1, y2 - 1, x2 - 1, y2 - 1, dark);
+    fill(x1, y1 + 1, x1, y2 - 2, dark);
+    fill(x2 - 1, y1 + 1, x2 - 1, y2 - 2, dark);
+    fill(x1 + 1, y1 + 1, x2 - 2, y1 + 1, light);
+    fill(x1 + 1, y1 + 2, x1 + 1, y2 - 2, light);
+    fill(x1, y2, x2, y2, light);
+    fill(x2, y1, x2, y2 - 1, light);
+}
+
 }  // namespace
 
 // Draws each line of the editor's document as wide as the box draws it (lineFormat): a format
@@ -314,16 +342,36 @@ double TextBox::screenScale() const {
 }
 
 double TextBox::screenWidth(const QString& paragraph) const {
-    if (paragraph != screenMeasured_ || screenMeasured_.isNull()) {
+    if (!screenWidthKept(paragraph)) {
         // As the box's layout sets it (oneLineAsSet), so that both tell the same.
         QTextLayout layout(paragraph, font());
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        screenMeasured_ = paragraph;
-        screenMeasuredWidth_ = line.isValid() ? line.horizontalAdvance() : 0;
+        keepScreenWidth(paragraph, line.isValid() ? line.horizontalAdvance() : 0);
     }
-    return screenMeasuredWidth_;
+    return screenMeasured_.width;
+}
+
+void TextBox::keepScreenWidth(const QString& paragraph, double width) const {
+    screenMeasured_ = {paragraph, font(), logicalDpiX(), width};
+}
+
+bool TextBox::screenWidthKept(const QString& paragraph) const {
+    const ScreenMeasured& m = screenMeasured_;
+    return !m.text.isNull() && m.text == paragraph && m.dpi == logicalDpiX() && m.font == font() &&
+           m.font.resolveMask() == font().resolveMask();
+}
+
+double TextBox::naturalWidth(const QString& line) const {
+    // A line of nothing a layout sets apart (spaces it leaves out at a line's end, tabs it
+    // sets in columns, controls) measures in a layout's line as on its own.
+    const bool plainRun = std::none_of(line.cbegin(), line.cend(), [](QChar c) {
+        return c.isSpace() || c.category() == QChar::Other_Control ||
+               c.category() == QChar::Other_Format;
+    });
+    if (plainRun && screenWidthKept(line)) return screenMeasured_.width;
+    return QFontMetricsF(font()).horizontalAdvance(line);
 }
 
 bool TextBox::ruled(const QString& paragraph) const {
@@ -335,7 +383,7 @@ bool TextBox::ruled(const QString& paragraph) const {
 double TextBox::lineScale(const QString& line, bool ruled) const {
     const double room = contentsRect().width() - 2 * kMargin - kFitSlack;
     const PaperMeasure& measure = paper();
-    const double natural = QFontMetricsF(font()).horizontalAdvance(line);
+    const double natural = naturalWidth(line);
     if (!(natural > 0)) return 1;
     if (!ruled) return natural <= room ? 1 : room / natural;
     // The line as wide a share of the box as on paper; one the paper keeps inside the box
@@ -384,7 +432,7 @@ const QTextLayout& TextBox::laidOut(QRectF* extent) const {
     }
     QTextOption option(alignmentOf(alignment_));
     option.setWrapMode(QTextOption::NoWrap);
-    auto layout = std::make_unique<QTextLayout>();
+    auto layout = keptLayout();
     // Most boxes hold one short paragraph, one line on paper for certain and drawn as the
     // screen's font sets it: told from the screen's own layout of it, which is drawn.
     qreal bottom = 0;
@@ -405,7 +453,7 @@ const QTextLayout& TextBox::laidOut(QRectF* extent) const {
                 now.lines << line;
             }
         }
-        layout = std::make_unique<QTextLayout>();
+        layout = keptLayout();
         layout->setText(now.lines.join(QChar::LineSeparator));
         layout->setFont(font());
         layout->setTextOption(option);
@@ -446,9 +494,8 @@ bool TextBox::oneLineAsSet(QTextLayout& layout, const QTextOption& option, const
     line.setLineWidth(std::max<qreal>(area.width(), 0));
     line.setPosition(area.topLeft());
     const double room = contentsRect().width() - 2 * kMargin - kFitSlack;
-    screenMeasured_ = plain_;
-    screenMeasuredWidth_ = line.horizontalAdvance();
-    const bool asSet = screenMeasuredWidth_ <= room && !ruled(plain_);
+    keepScreenWidth(plain_, line.horizontalAdvance());
+    const bool asSet = screenMeasured_.width <= room && !ruled(plain_);
     *bottom = area.top() + line.height();
     layout.endLayout();
     return asSet;
@@ -645,9 +692,15 @@ void TextBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), backColor_);
     // The frame a sunken box frame draws, without the style option it would fill for it.
-    if (frameShape() == QFrame::Box)
-        qDrawShadeRect(&p, frameRect(), palette(), frameShadow() == QFrame::Sunken, lineWidth(),
-                       midLineWidth());
+    if (frameShape() == QFrame::Box) {
+        const QRect frame = frameRect();
+        if (frameShadow() == QFrame::Sunken && lineWidth() == 1 && midLineWidth() == 0 &&
+            frame.width() >= 5 && frame.height() >= 5 && devicePixelRatio() == 1)
+            drawSunkenFrame(p, frame, palette());
+        else
+            qDrawShadeRect(&p, frame, palette(), frameShadow() == QFrame::Sunken, lineWidth(),
+                           midLineWidth());
+    }
     keep();
     if (plain_.isEmpty()) {
         noteSpill(QRect());

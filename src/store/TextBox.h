@@ -158,6 +158,13 @@ private:
     double screenScale() const;
     // A paragraph's width as the box's font sets it on the screen, in its pixels.
     double screenWidth(const QString& paragraph) const;
+    // Keeps a paragraph's width on the screen, measured in the box's font as it is now.
+    void keepScreenWidth(const QString& paragraph, double width) const;
+    // Whether the width kept is the paragraph's in the box's font and resolution as they are.
+    bool screenWidthKept(const QString& paragraph) const;
+    // A line's width in the box's font as QFontMetricsF measures it: the width kept when
+    // that is the same.
+    double naturalWidth(const QString& line) const;
     // The share of its width in the screen's font that a line is drawn at: a line the rule
     // gave at its width on paper as a share of the box; any line at most the room inside
     // the frame (less kFitSlack). 1 for a line surely one line on paper and on the screen.
@@ -212,8 +219,15 @@ private:
     double paperRatio_ = 0;
     bool wrapped_ = true;
     mutable PaperMeasure paper_;
-    mutable QString screenMeasured_;  // the paragraph screenWidth measured last, and its width
-    mutable double screenMeasuredWidth_ = 0;
+    // The paragraph screenWidth measured last, the font and resolution it was measured in,
+    // and its width.
+    struct ScreenMeasured {
+        QString text;
+        QFont font;
+        int dpi = 0;
+        double width = 0;
+    };
+    mutable ScreenMeasured screenMeasured_;
     // The lines laidOut found last, each in its format, and what they were found for: the
     // box paints them again and the canvas its lines below the box, without measuring anew.
     struct Lines {

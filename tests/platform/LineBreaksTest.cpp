@@ -228,7 +228,7 @@ TEST(PaperMeasure, LinesToldWithoutTheSearchAreTheRulesLines) {
     // whole one does, measuring fewer sizes.
     std::mt19937 random(7);
     std::uniform_real_distribution<double> share(0.5, 1.0), design(2, 30), paperRatio(0.3, 3);
-    int quickly = 0, wholly = 0;
+    int quickly = 0, wholly = 0, likely = 0, fullWidth = 0;
     for (int i = 0; i < 400; ++i) {
         double shares[12];
         for (double& s : shares) s = i % 2 ? share(random) : 1.0;
@@ -245,13 +245,30 @@ TEST(PaperMeasure, LinesToldWithoutTheSearchAreTheRulesLines) {
                 return pixels(size, 1200);
             };
         };
-        ASSERT_EQ(FitSampleSizeQuickly(target, counted(quickly),
-                                       std::max(canvas - 12, 0.0) * 1200 / (96 * points),
-                                       (canvas + 12) * 1200 / (96 * points), 6, 0.01),
-                  FitSampleSize(target, counted(wholly)))
+        const double least = std::max(canvas - 12, 0.0) * 1200 / (96 * points),
+                     most = (canvas + 12) * 1200 / (96 * points);
+        const double size = FitSampleSize(target, counted(wholly));
+        ASSERT_EQ(FitSampleSizeQuickly(target, counted(quickly), least, most, 6, 0.01), size)
             << points << " " << target;
+        // Guessed as wide per whole pixel of the size as on the canvas: the same size, and
+        // for full-width glyphs (a width the guess tells to the pixel) the two sizes the
+        // search ends between measured, and rarely one it passes between them.
+        const double perPixel = canvas / std::round(points * 96 / 72);
+        int measured = 0;
+        ASSERT_EQ(FitSampleSizeQuickly(
+                      target, counted(measured), least, most, 6, 0.01,
+                      [perPixel](double s) { return perPixel * std::round(s * 1200 / 72); }),
+                  size)
+            << points << " " << target;
+        if (i % 2 == 0) {
+            EXPECT_LE(measured, 3) << points << " " << target;
+            fullWidth += measured;
+        }
+        likely += measured;
     }
     EXPECT_LT(quickly, wholly / 3);
+    EXPECT_LT(likely, quickly);
+    EXPECT_LE(fullWidth, 200 * 2 + 10);
 
     const QStringList texts = {"1037",
                                "壹仟零叁拾柒元整",

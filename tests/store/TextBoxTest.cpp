@@ -49,6 +49,10 @@ TEST(TextBoxLook, TheBoxPaintsItsTextAsItsEditorWill) {
         {"wrapped, centred", longText, 2, 1, 12, 150, 80, Qt::white, Qt::black},
         {"cut at the bottom", longText, 0, 1, 12, 90, 24, Qt::white, Qt::black},
         {"empty", "", 0, 1, 9, 80, 22, Qt::white, Qt::black},
+        {"a frame as small as its lines", "", 0, 1, 9, 5, 5, Qt::white, Qt::black},
+        {"a frame smaller than its lines", "", 0, 1, 9, 4, 4, Qt::white, Qt::black},
+        {"a frame lower than its lines", "", 0, 1, 9, 30, 3, Qt::white, Qt::black},
+        {"tall and narrow", "1", 0, 1, 9, 6, 40, QColor(255, 255, 192), Qt::black},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,6 +298,24 @@ TEST(TextBoxLines, TheEditorShowsTheBoxsLinesThroughEditsUndoAndResizing) {
     box->SetWrapped(true);
     EXPECT_GT(box->ShownLines().size(), 2);
     EXPECT_EQ(editorLines(*box), box->ShownLines());
+
+    // Two paragraphs alike, each one line in a small font: in a larger one the box breaks
+    // them as a box made in that font does, taking nothing it measured in the former font.
+    const QString twice = QStringLiteral("上海申通物流有限公司\r\n上海申通物流有限公司");
+    auto* small = new TextBox(&canvas);
+    f.setPointSize(6);
+    small->SetFont(f);
+    small->setGeometry(0, 0, 120, 60);
+    small->SetText(twice);
+    ASSERT_EQ(small->ShownLines().size(), 2);
+    f.setPointSize(14);
+    small->SetFont(f);
+    auto* large = new TextBox(&canvas);
+    large->SetFont(f);
+    large->setGeometry(0, 0, 120, 60);
+    large->SetText(twice);
+    EXPECT_GT(large->ShownLines().size(), 2);
+    EXPECT_EQ(small->ShownLines(), large->ShownLines());
 
     // A copy of everything has the text's own line breaks only.
     editor->selectAll();
