@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "platform/RegularFile.h"
 
@@ -31,10 +32,12 @@ bool usable(const QString& file) {
     return IsRegularFile(file) || (!info.exists() && !info.isSymLink());
 }
 
-// Keys read while missing, to be made (empty) in their files when the event loop next turns:
-// a first start reads several as it opens its window, and each written at once (through a
-// lock file and a temporary, both flushed to the disk) would write the file once per key.
-// Made at the latest as the program ends; a key written meanwhile keeps its value.
+// Keys read while missing, to be made (empty) in their files a moment later (kMakeAfterMs),
+// all in one write: a first start reads several as it opens its window, and each written at
+// once (through a lock file and a temporary, both flushed to the disk) would write the file
+// once per key, and hold up the window's first paint. Made at the latest as the program
+// ends; a key written meanwhile keeps its value.
+constexpr int kMakeAfterMs = 1000;
 struct MissingKeys {
     QMutex lock;
     QHash<QString, QStringList> keys;  // file -> "section/key"
@@ -81,7 +84,7 @@ void makeLater(const QString& file, const QString& key) {
         return true;
     }();
     Q_UNUSED(atExit);
-    QMetaObject::invokeMethod(app, &makeMissingKeys, Qt::QueuedConnection);
+    QTimer::singleShot(kMakeAfterMs, app, &makeMissingKeys);
 }
 }  // namespace
 

@@ -15,8 +15,8 @@ void SetSettingsFolder(const QString& folder);
 QString SettingsFile(const QString& app);
 
 // Reads a setting; an empty or missing value gives the default. Reading creates the key,
-// empty, when it is missing: when the program's event loop next turns (the keys a first
-// start reads are written in one go), or as the program ends.
+// empty, when it is missing: a second later, from the program's event loop (the keys a first
+// start reads are written in one go, after its window has opened), or as the program ends.
 QString ReadSetting(const QString& app, const QString& section, const QString& key,
                     const QString& defaultValue);
 

@@ -46,12 +46,22 @@ TEST_F(SettingsTest, ChineseKeysRoundTripEmptyGivesTheDefaultApplicationsAreSepa
     EXPECT_EQ(ReadSetting("BWL1", "TagPrintSet", "Index0", ""), "5");
     EXPECT_EQ(ReadSetting("BWF", "Marvenset", "T(1)", ""), "");
 
-    // The keys read while missing are made empty once the event loop turns; one written
-    // meanwhile keeps its value.
+    // The keys read while missing are made empty a second later, not while the reads go on
+    // (a start's first paint comes before); one written meanwhile keeps its value.
     EXPECT_EQ(ReadSetting("BWF", "Validate", "PdfFolder", "none"), "none");
     EXPECT_EQ(ReadSetting("BWF", "Validate", "ExportFolder", "none"), "none");
     WriteSetting("BWF", "Validate", "ExportFolder", "/home/财务");
     QCoreApplication::processEvents();
+    EXPECT_FALSE(
+        QSettings(SettingsFile("BWF"), QSettings::IniFormat).contains("Validate/PdfFolder"));
+    QElapsedTimer made;
+    made.start();
+    while (made.elapsed() < 3000 &&
+           !QSettings(SettingsFile("BWF"), QSettings::IniFormat).contains("Validate/PdfFolder")) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GE(made.elapsed(), 800);
     const QSettings file(SettingsFile("BWF"), QSettings::IniFormat);
     for (const char* key : {"Validate/PdfFolder", "TagPrintSet/Index0", "Marvenset/T(1)"})
         EXPECT_EQ(file.value(key), QString()) << key;
