@@ -1,7 +1,9 @@
 #include "barcode/QRDraw.h"
 
 #include <QByteArray>
+#include <QPainter>
 #include <algorithm>
+#include <vector>
 
 namespace bw {
 
@@ -46,8 +48,23 @@ bool DrawQRCode(DrawTarget& target, const QString& text, double x, double y, dou
     auto edge = [&](double origin, int k) { return origin + side * k / n; };
     target.FilledBox(left, top, edge(left, n), edge(top, n), QColor(Qt::white));
     // Each row's runs of dark modules as one rectangle; the edges are shared between
-    // neighbours, so the target rounds them to the same device positions.
+    // neighbours, so the target rounds them to the same device positions. On a picture, a
+    // run the next rows repeat (the finders' sides, a column of equal rows) is one rectangle
+    // down those rows too: whole device pixels either way, the same pixels. Paper keeps one
+    // rectangle per row, as the printed file has always held it.
+    const bool downRows =
+        !target.IsPrinter() && target.Painter().deviceTransform().type() <= QTransform::TxTranslate;
+    struct Run {
+        int col, end, firstRow;
+    };
+    std::vector<Run> open, next;
+    auto fill = [&](const Run& r, int endRow) {
+        target.FilledBox(edge(left, r.col), edge(top, r.firstRow), edge(left, r.end),
+                         edge(top, endRow), QColor(Qt::black));
+    };
     for (int row = 0; row < n; ++row) {
+        next.clear();
+        std::size_t o = 0;  // the open runs, left to right, matched against this row's
         int col = 0;
         while (col < n) {
             if (!symbol->Dark(col, row)) {
@@ -56,11 +73,21 @@ bool DrawQRCode(DrawTarget& target, const QString& text, double x, double y, dou
             }
             int end = col;
             while (end < n && symbol->Dark(end, row)) ++end;
-            target.FilledBox(edge(left, col), edge(top, row), edge(left, end), edge(top, row + 1),
-                             QColor(Qt::black));
+            if (!downRows) {
+                fill({col, end, row}, row + 1);
+            } else {
+                while (o < open.size() && open[o].col < col) fill(open[o++], row);
+                if (o < open.size() && open[o].col == col && open[o].end == end)
+                    next.push_back(open[o++]);
+                else
+                    next.push_back({col, end, row});
+            }
             col = end;
         }
+        for (; o < open.size(); ++o) fill(open[o], row);
+        open.swap(next);
     }
+    for (const Run& r : open) fill(r, n);
     return true;
 }
 

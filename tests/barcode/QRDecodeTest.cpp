@@ -126,6 +126,41 @@ TEST(QRDecode, ModulesAreWholeDevicePixels) {
     EXPECT_TRUE(dark(12, 12) == false && dark(16, 16) == true);
 }
 
+// A picture holds every dark module as a filled square at the target's resolution, whatever
+// rectangles draw them: at fractional module sizes, where each edge rounds on its own, the
+// pixels are those of the modules drawn one by one.
+TEST(QRDecode, PictureHoldsTheModulesPixels) {
+    const struct {
+        const char* text;
+        double xmm, ymm, sidemm, dpi;
+    } cases[] = {
+        {"1037", 3.3, 2.7, 9, 96},  // a start's QR box: 21 modules in 34 pixels
+        {"https://example.com/bill?id=20260517-0042", 1.1, 0.4, 23.7, 96},
+        {"进账单 ￥12,345.00", 0.9, 1.7, 31.3, 150},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const int pixels = int((c.xmm + c.sidemm) * c.dpi / 25.4) + 4;
+        ImageTarget drawn(pixels, pixels, c.dpi), modules(pixels, pixels, c.dpi);
+        ASSERT_TRUE(DrawQRCode(drawn, text, c.xmm, c.ymm, c.sidemm, c.sidemm)) << c.text;
+        const std::optional<QRSymbol> symbol = QRSymbolOf(text);
+        ASSERT_TRUE(symbol);
+        const int n = symbol->size;
+        const ScaleUnit mm = ScaleUnit::Millimeters, twips = ScaleUnit::Twips;
+        const double left = modules.ScaleX(c.xmm, mm, twips),
+                     top = modules.ScaleY(c.ymm, mm, twips);
+        const double side = modules.ScaleX(c.sidemm, mm, twips);
+        modules.SetScaleMode(twips);
+        auto at = [&](double origin, int k) { return origin + side * k / n; };
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                if (symbol->Dark(x, y))
+                    modules.FilledBox(at(left, x), at(top, y), at(left, x + 1), at(top, y + 1),
+                                      QColor(Qt::black));
+        EXPECT_EQ(drawn.Image(), modules.Image()) << c.text;
+    }
+}
+
 TEST(QRDecode, TooLongTextDrawsNothing) {
     ImageTarget target(400, 400, 96);
     const QImage before = target.Image();
