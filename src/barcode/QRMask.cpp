@@ -124,11 +124,12 @@ long ScoreAny(int words, const Word (*rows)[kMaxWords], const Word (*cols)[kMaxW
 }
 
 // The pattern of every mask along a row (bit x + margin set where row i is inverted) and
-// along a column, for i and j modulo 12, after which every mask repeats.
+// along a column, for i and j modulo 12, after which every mask repeats: made by the
+// compiler, as the program holds them from its start.
 struct MaskPatterns {
     Word rows[8][12][kMaxWords] = {};
     Word cols[8][12][kMaxWords] = {};
-    MaskPatterns() {
+    constexpr MaskPatterns() {
         for (int m = 0; m < 8; ++m)
             for (int k = 0; k < 12; ++k)
                 for (int p = 0; p < kMaxSize; ++p) {
@@ -139,9 +140,10 @@ struct MaskPatterns {
     }
 };
 
+constexpr MaskPatterns kPatterns;
+
 const MaskPatterns& Patterns() {
-    static const MaskPatterns patterns;
-    return patterns;
+    return kPatterns;
 }
 
 }  // namespace
