@@ -43,6 +43,45 @@ Qt::PenStyle QtPenStyle(LineStyle style) {
     }
 }
 
+// The pixels the painter sets for each of `lines` drawn in one go with a thin solid pen, as
+// one rectangle a line, when every line runs straight down or across at a device position
+// of zero or more and the lines down all run one way, as do those across: a line down at x
+// sets column floor(x) from row round(top) to the row before round(bottom), halves rounded
+// up, and one across likewise. (Drawn in one go, a line that turns back along the one
+// before it starts half a pixel earlier; a line of no length is a point; the painter's
+// fixed point rounds a position just below zero up to zero.) False for any other lines, and
+// for lines far off the device.
+bool StraightLinePixels(const std::vector<QLineF>& lines, std::vector<QRect>* pixels) {
+    auto round = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+    int down = 0, across = 0;  // the way the lines run: 1 forward, -1 back, 0 none yet
+    auto sameWay = [](int& way, double from, double to) {
+        const int now = to > from ? 1 : -1;
+        if (way == -now) return false;
+        way = now;
+        return true;
+    };
+    auto near = [](double v) { return std::abs(v) < 1 << 20; };
+    pixels->clear();
+    pixels->reserve(lines.size());
+    for (const QLineF& l : lines) {
+        if (!near(l.x1()) || !near(l.y1()) || !near(l.x2()) || !near(l.y2())) return false;
+        if (l.x1() == l.x2() && l.y1() != l.y2()) {
+            if (!(l.x1() >= 0) || !sameWay(down, l.y1(), l.y2())) return false;
+            const int top = round(std::min(l.y1(), l.y2()));
+            const int bottom = round(std::max(l.y1(), l.y2()));
+            pixels->emplace_back(static_cast<int>(l.x1()), top, 1, bottom - top);
+        } else if (l.y1() == l.y2() && l.x1() != l.x2()) {
+            if (!(l.y1() >= 0) || !sameWay(across, l.x1(), l.x2())) return false;
+            const int left = round(std::min(l.x1(), l.x2()));
+            const int right = round(std::max(l.x1(), l.x2()));
+            pixels->emplace_back(left, static_cast<int>(l.y1()), right - left, 1);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The raster operation of a pen mode; CopyPen draws normally.
 QPainter::CompositionMode RasterMode(PenMode mode) {
     switch (mode) {
@@ -461,9 +500,18 @@ void DrawTarget::Lines(const std::vector<QLineF>& lines, std::optional<QColor> c
                             !p.hasClipping() && s_.drawMode == PenMode::CopyPen &&
                             s_.drawWidth == 1 && s_.drawStyle == LineStyle::Solid &&
                             c.alpha() == 255;
-        if (direct) p.setClipRect(QRect(0, 0, device_->width(), device_->height()));
-        p.drawLines(device.data(), static_cast<int>(device.size()));
-        if (direct) p.setClipping(false);
+        // Lines straight down or across (a ruler's grid) are those pixels filled as
+        // rectangles, which sets them a row at a time rather than one by one.
+        std::vector<QRect> pixels;
+        if (direct && p.worldTransform().isIdentity() && p.opacity() == 1.0 &&
+            StraightLinePixels(device, &pixels)) {
+            for (const QRect& r : pixels)
+                if (!r.isEmpty()) p.fillRect(r, c);
+        } else {
+            if (direct) p.setClipRect(QRect(0, 0, device_->width(), device_->height()));
+            p.drawLines(device.data(), static_cast<int>(device.size()));
+            if (direct) p.setClipping(false);
+        }
     }
     curX_ = lines.back().x2();
     curY_ = lines.back().y2();

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <functional>
+#include <random>
 
 #include "TestSupport.h"
 #include "platform/DrawTarget.h"
@@ -190,6 +192,44 @@ TEST(DrawTarget, LinesBoxesCirclesAndPenModes) {
     EXPECT_FALSE(Dark(image, 50, 50));
     t.PSet(5, 5, QColor(Qt::black));
     EXPECT_TRUE(Dark(t.Image(), 5, 5));
+}
+
+// Lines drawn together set the pixels the painter sets for them drawn together: straight
+// ones at fractions of a pixel, past the edges, both ways, of no length, and turning back.
+TEST(DrawTarget, LinesSetThePixelsThePainterSets) {
+    std::mt19937 random(73);
+    std::uniform_int_distribution<int> sixtyFourths(-20 * 64, 84 * 64);
+    std::uniform_real_distribution<double> anywhere(-20, 84);
+    const QColor colour(120, 160, 200);
+    for (int batch = 0; batch < 600; ++batch) {
+        // Places on the painter's grid of 64ths (where its rounding shows), or anywhere.
+        auto at = [&] { return batch % 2 ? sixtyFourths(random) / 64.0 : anywhere(random); };
+        const bool downward = batch & 2, rightward = batch & 4, mixed = batch % 5 == 2;
+        std::vector<QLineF> lines;
+        for (int i = 0; i < 1 + batch % 9; ++i) {
+            const double fixed = at(), a = at(), b = std::max(a + 1.0 / 64, at());
+            const bool down = mixed ? random() % 2 : downward;
+            const bool right = mixed ? random() % 2 : rightward;
+            if (batch % 100 == 3 && i == 0)
+                lines.emplace_back(fixed, a, fixed, a);  // a point
+            else if (random() % 2)
+                lines.push_back(down ? QLineF(fixed, a, fixed, b) : QLineF(fixed, b, fixed, a));
+            else
+                lines.push_back(right ? QLineF(a, fixed, b, fixed) : QLineF(b, fixed, a, fixed));
+        }
+        if (batch % 60 == 11) lines.emplace_back(3.25, 7.5, 40.75, 30.125);  // aslant
+        ImageTarget t(64, 64, 1440);                                         // one pixel a twip
+        t.Lines(lines, colour);
+        QImage painted(t.Image().size(), t.Image().format());
+        painted.fill(Qt::white);
+        {
+            QPainter p(&painted);
+            QPen pen(colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            p.setPen(pen);
+            p.drawLines(lines.data(), static_cast<int>(lines.size()));
+        }
+        ASSERT_EQ(t.Image(), painted) << "batch " << batch;
+    }
 }
 
 TEST(DrawTarget, ClsAndPictures) {
