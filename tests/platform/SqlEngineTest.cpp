@@ -76,9 +76,6 @@ TEST_F(Sql, DateTextsReadAsTheDateParserReadsThem) {
     }
 }
 
-// Stored texts, well formed or not (a broken or cut sequence, a leading BOM, a NUL inside),
-// read as QString::fromUtf8 reads their bytes, by a result and by a walk alike, and one after
-// another: a broken text leaves nothing behind for the next.
 // A column's declared type decides how its values are shaped, read without regard to case,
 // also beyond ASCII (where a letter's upper case may be an ASCII one) and for a long name.
 TEST_F(Sql, DeclaredTypesAreReadWhateverTheirCase) {
@@ -109,6 +106,9 @@ TEST_F(Sql, DeclaredTypesAreReadWhateverTheirCase) {
         EXPECT_EQ(rs.Field(i).type, types[i].second) << types[i].first.toStdString();
 }
 
+// Stored texts, well formed or not (a broken or cut sequence, a leading BOM, a NUL inside),
+// read as QString::fromUtf8 reads their bytes, by a result and by a walk alike, and one after
+// another: a broken text leaves nothing behind for the next.
 TEST_F(Sql, TextsReadAsTheirUtf8Bytes) {
     const QList<QByteArray> bytes = {"plain",
                                      "第12张的第3栏，金额15.00",
