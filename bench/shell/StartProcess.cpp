@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/Dialogs.h"
+#include "platform/FontsAhead.h"
 #include "platform/Settings.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     // As the program's own entry does.
     if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bw::StartReadingFontConfiguration();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bellweft"));
     QApplication::setOrganizationName(QStringLiteral("Bellweft"));

@@ -111,6 +111,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        // A box's other events (a hundred boxes are shown, moved and painted at every format
+        // opened) pass on without looking for the box.
+        if (!handled(e->type())) return false;
         // Keys and the focus arrive at the editor; the mouse at its viewport, or at the box
         // for the press that made the editor.
         TextBox::Part part = TextBox::Part::None;
@@ -178,6 +181,21 @@ protected:
     }
 
 private:
+    static bool handled(QEvent::Type type) {
+        switch (type) {
+            case QEvent::KeyPress:
+            case QEvent::InputMethod:
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            default:
+                return false;
+        }
+    }
+
     // The character a key types, as the key filter sees it: Backspace 8, Enter 13, a
     // printable character its code; 0 for keys that type nothing (arrows, Delete, Tab,
     // shortcuts such as Ctrl+V, which pastes unfiltered).

@@ -2,9 +2,6 @@
 
 #include "platform/SampleSizes.h"
 
-#include <fontconfig/fontconfig.h>
-#include <sys/stat.h>
-
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,9 +11,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QUrl>
-#include <algorithm>
-#include <vector>
 
+#include "platform/FontsAhead.h"
 #include "platform/LineBreaks.h"
 #include "platform/RegularFile.h"
 #include "platform/SafeFiles.h"
@@ -49,27 +45,7 @@ QString KeyOf(const QFont& f, double dpiX, double dpiY, double unitsPerInch, dou
 // The font files as fontconfig knows them, each with its face, its size and its time: a file
 // updated in place under the same family changes them.
 void AddFontFiles(QCryptographicHash& hash) {
-    std::vector<QByteArray> files;
-    for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
-        const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
-        for (int i = 0; fonts && i < fonts->nfont; ++i) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
-                continue;
-            int index = 0;
-            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-            struct stat st {};
-            const char* path = reinterpret_cast<const char*>(file);
-            QByteArray entry = QByteArray(path) + '\t' + QByteArray::number(index);
-            if (::stat(path, &st) == 0)
-                entry += '\t' + QByteArray::number(qint64(st.st_size)) + '\t' +
-                         QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-                         QByteArray::number(qint64(st.st_mtim.tv_nsec));
-            files.push_back(entry);
-        }
-    }
-    std::sort(files.begin(), files.end());
-    for (const QByteArray& entry : files) {
+    for (const QByteArray& entry : FontFileEntries()) {
         hash.addData(entry);
         hash.addData(QByteArrayView("\n"));
     }

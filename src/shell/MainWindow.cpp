@@ -22,6 +22,7 @@
 #include "filling/DataEntry.h"
 #include "platform/BandedScrollBars.h"
 #include "platform/Dialogs.h"
+#include "platform/FontsAhead.h"
 #include "platform/Grid.h"
 #include "platform/GridView.h"
 #include "platform/PictureWidget.h"
@@ -99,8 +100,11 @@ MainWindow::MainWindow() {
     setAttribute(Qt::WA_DeleteOnClose);
     MainForm& mf = MF();
     setCentralWidget(&mf);
-    buildPages();
+    // The menus need no font until shown, and the bar loads Qt's image plugins for its
+    // extension button: made while the font configuration is still being read.
     buildMenus();
+    WaitForFontConfiguration();  // the pages' captions are the first texts
+    buildPages();
 
     AutoFind = new QTimer(this);
     AutoFind->setObjectName(QStringLiteral("AutoFind"));

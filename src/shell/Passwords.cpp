@@ -11,6 +11,7 @@
 #include "common/Params.h"
 #include "common/TwipGeometry.h"
 #include "platform/Dialogs.h"
+#include "platform/FontsAhead.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowLayout.h"
 
@@ -104,6 +105,7 @@ void ModiPSD::COM_Click() {
 }
 
 PSDCon* ShowPasswordPrompt() {
+    WaitForFontConfiguration();  // the prompt is the first window
     if (!prompt()) prompt() = new PSDCon;
     prompt()->show();
     CenterForm(prompt());

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <random>
 
+#include "platform/FontsAhead.h"
 #include "platform/LineBreaks.h"
 #include "platform/PaperMeasure.h"
 #include "platform/SampleSizes.h"
@@ -217,6 +218,16 @@ TEST(LineBreaks, APrinterFontSizeIsSearchedOncePerFontDeviceAndTargetAndKeptOnly
         EXPECT_FALSE(holds(size, 1234, 1234)) << size;
     EXPECT_FALSE(holds(12.34, 1234, 0));
     EXPECT_EQ(measured, before);
+
+    // The font files the sizes are kept for, as the thread that reads the font configuration
+    // at the program's entry lists them and as a later reading does: the same key.
+    StartReadingFontConfiguration();
+    WaitForFontConfiguration();
+    const std::vector<QByteArray> ahead = FontFileEntries();
+    const std::vector<QByteArray> now = FontFileEntries();
+    EXPECT_EQ(ahead, now);
+    ASSERT_FALSE(now.empty());
+    EXPECT_EQ(now.front().count('\t'), 3) << now.front().constData();  // path, face, size, time
 }
 
 // The size found measuring only near the end of the search is the whole search's, and the
