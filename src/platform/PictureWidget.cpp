@@ -20,6 +20,7 @@ PictureWidget::~PictureWidget() {
 }
 
 DrawTarget& PictureWidget::Target() {
+    blank_ = false;  // whoever has the target may draw
     KeepImage();
     FitImage();  // a hidden widget gets its resize event only when it is shown
     DrawPending();
@@ -35,6 +36,8 @@ const QImage& PictureWidget::Image() {
 }
 
 void PictureWidget::SetBackColor(const QColor& color) {
+    // A resize not yet followed takes the colour the picture had then.
+    if (fitDeferred_) FitImage();
     target_.SetBackColor(color);
     update();
 }
@@ -43,6 +46,7 @@ void PictureWidget::SetBackColor(const QColor& color) {
 // and new room gets the back colour. A logical pixel of the screen is kTwipsPerPixel twips,
 // as everywhere on the windows, whatever the screen's own resolution.
 void PictureWidget::FitImage() {
+    fitDeferred_ = false;
     const double ratio = devicePixelRatioF();
     const int w = std::max(1, static_cast<int>(std::lround(width() * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(height() * ratio)));
@@ -63,7 +67,15 @@ void PictureWidget::FitImage() {
 
 void PictureWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!surface_) FitImage();
+    if (surface_) return;
+    // A picture of nothing but the back colour is the same made at its last size only, when
+    // it is read, shown or drawn on: a window laid out before it shows resizes its picture
+    // boxes several times, and the canvas gets its surface drawing before it paints.
+    if (blank_) {
+        fitDeferred_ = true;
+        return;
+    }
+    FitImage();
 }
 
 void PictureWidget::SetSurfaceDrawing(const QString& inputs,
@@ -82,6 +94,7 @@ void PictureWidget::KeepImage() {
     if (!surface_) return;
     const std::function<void(DrawTarget&)> drawing = std::move(surface_);
     surface_ = nullptr;
+    blank_ = false;
     FitImage();
     drawing(target_);
     surfaceDrawings_ = target_.Drawings();
@@ -110,6 +123,7 @@ void PictureWidget::paintEvent(QPaintEvent*) {
     }
     KeepImage();
     DrawPending();
+    FitImage();
     target_.Suspend();
     QPainter p(this);
     p.drawImage(rect(), image_);

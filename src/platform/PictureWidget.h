@@ -58,6 +58,8 @@ private:
     std::function<void(DrawTarget&)> surface_;  // set while the widget keeps no image
     QString surfaceInputs_;
     quint64 surfaceDrawings_ = 0;  // target_.Drawings() once the surface drawing was kept
+    bool blank_ = true;            // nothing drawn on the image since it was made
+    bool fitDeferred_ = false;     // a resize the image has not followed yet
 };
 
 }  // namespace bw

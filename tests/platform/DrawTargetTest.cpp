@@ -298,6 +298,23 @@ TEST(PictureWidget, KeepsItsDrawingAndShowsIt) {
     EXPECT_TRUE(Dark(shown, 10, 10));
     EXPECT_FALSE(Dark(shown, 60, 60));
     EXPECT_NEAR(box.Target().ScaleWidth(), 160 * 15, 1e-6);  // 15 twips a screen pixel
+
+    // With nothing drawn on it a shown box makes its picture at its size only when it is read,
+    // shown or drawn on, with the pixels resizing it at once gives: a colour changed in
+    // between leaves the picture of the size before in the colour before, and the room
+    // added after it takes the new one.
+    PictureWidget blank;
+    blank.SetBackColor(Qt::white);
+    blank.resize(60, 40);
+    blank.show();
+    blank.resize(100, 50);
+    blank.SetBackColor(Qt::red);
+    blank.resize(140, 90);
+    const QImage grown = blank.grab().toImage();
+    EXPECT_EQ(grown.pixelColor(90, 45), QColor(Qt::white));
+    EXPECT_EQ(grown.pixelColor(130, 20), QColor(Qt::red));
+    EXPECT_EQ(grown.pixelColor(20, 80), QColor(Qt::red));
+    EXPECT_EQ(blank.Image().pixelColor(90, 45), QColor(Qt::white));
 }
 
 }  // namespace
