@@ -1,6 +1,8 @@
 #include "platform/FontsAhead.h"
 
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +14,27 @@
 namespace bw {
 
 namespace {
+
+// A new thread starts on the processor of the thread that made it, and the scheduler may
+// leave it there, taking turns with its maker rather than running beside it: the reader is
+// sent to the others (when there are others) until the configuration is read.
+struct Processors {
+    cpu_set_t all{};
+    bool moved = false;
+    // Sends `thread` off the caller's processor.
+    void MoveOff(pthread_t thread) {
+        const int cpu = sched_getcpu();
+        if (cpu < 0 || pthread_getaffinity_np(thread, sizeof(all), &all) != 0) return;
+        cpu_set_t others = all;
+        CPU_CLR(cpu, &others);
+        moved =
+            CPU_COUNT(&others) > 0 && pthread_setaffinity_np(thread, sizeof(others), &others) == 0;
+    }
+    // Lets the calling thread, the one moved, run anywhere again.
+    void Restore() {
+        if (moved) pthread_setaffinity_np(pthread_self(), sizeof(all), &all);
+    }
+};
 
 std::vector<QByteArray> listFontFiles() {
     std::vector<QByteArray> files;
@@ -47,6 +70,7 @@ struct Reader {
     bool configRead = false;
     bool listed = false;
     std::vector<QByteArray> files;
+    Processors processors;
 
     ~Reader() { join(); }
     void join() {
@@ -56,7 +80,9 @@ struct Reader {
     void run() {
         FcInit();
         {
+            // Under the lock its maker held while moving it: moved before it is let go.
             std::lock_guard<std::mutex> locked(lock);
+            processors.Restore();
             configRead = true;
         }
         changed.notify_all();
@@ -84,6 +110,7 @@ void StartReadingFontConfiguration() {
     r.started = true;
     try {
         r.thread = std::thread([&r] { r.run(); });
+        r.processors.MoveOff(r.thread.native_handle());
     } catch (const std::system_error&) {
         // No thread to be had: the first text reads the configuration itself.
         r.configRead = true;

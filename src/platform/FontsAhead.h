@@ -1,8 +1,9 @@
 #pragma once
 // The font configuration read ahead. Before its first text the program reads fontconfig's
 // configuration and font caches (some thirty files: a few milliseconds), and nothing else of
-// the start needs them: a thread reads them while the application object is made and the
-// data folder is checked, so that the window's first text finds them read. The same thread
+// the start needs them: a thread reads them, on another processor than the program's when
+// there is one, while the application object is made and the data folder is checked, so
+// that the window's first text finds them read. The same thread
 // then lists the font files, for the printer font sizes kept between runs (SampleSizes.h).
 // Fontconfig is safe on any thread; a text drawn before the read ends reads them itself, as
 // without this.
