@@ -38,8 +38,11 @@ struct Processors {
 
 std::vector<QByteArray> listFontFiles() {
     std::vector<QByteArray> files;
+    // Held while it is read: Qt lets the configuration go when its application ends.
+    FcConfig* config = FcConfigReference(nullptr);
+    if (!config) return files;
     for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
-        const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+        const FcFontSet* fonts = FcConfigGetFonts(config, set);
         for (int i = 0; fonts && i < fonts->nfont; ++i) {
             FcChar8* file = nullptr;
             if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
@@ -56,6 +59,7 @@ std::vector<QByteArray> listFontFiles() {
             files.push_back(entry);
         }
     }
+    FcConfigDestroy(config);
     std::sort(files.begin(), files.end());
     return files;
 }
